@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/animation_state.h"
+#include "core/frame_table.h"
+#include "core/pacing_count.h"
+#include "core/window_operations.h"
+
+namespace quorvane::core {
+
+// The start-up sequence and the endless animation loop. The window owns the
+// state record and the frame table; the loop works on them and reaches the
+// window only through its four operations.
+class AnimationLoop {
+ public:
+  AnimationLoop(AnimationState& state, FrameTable& frames, WindowOperations& window,
+                PacingCount& pacing);
+
+  // The window's Activate handler: the start-up sequence, then passes
+  // without end. Leaves only by an exception (a run-time error) or through
+  // the window's end operation.
+  [[noreturn]] void Activate();
+
+  // Fills the frame table from the 36 holders, showing the first picture at
+  // once and running the event pump after each later load, then stores the
+  // start values.
+  void startUp();
+
+  // One pass: applies the waiting command, shows frames(l + 18 * hl) and
+  // calls Delay.
+  void runPass();
+
+  // The pacing count up to `k`, then one run of the event pump.
+  void Delay();
+
+  // Counts made by the most recent Delay.
+  std::int64_t lastCountsMade() const { return lastCountsMade_; }
+
+ private:
+  void applyRules();
+  void showCurrentFrame();
+
+  AnimationState& state_;
+  FrameTable& frames_;
+  WindowOperations& window_;
+  PacingCount& pacing_;
+  std::int64_t lastCountsMade_ = 0;
+};
+
+}  // namespace quorvane::core
