@@ -13,7 +13,7 @@ std::int16_t wrapFrame(int dividend) { return static_cast<std::int16_t>(dividend
 }  // namespace
 
 AnimationLoop::AnimationLoop(AnimationState& state, FrameTable& frames, WindowOperations& window,
-                             PacingCount& pacing)
+                             Pacing& pacing)
     : state_(state), frames_(frames), window_(window), pacing_(pacing) {}
 
 void AnimationLoop::Activate() {

@@ -4,7 +4,7 @@
 
 #include "core/animation_state.h"
 #include "core/frame_table.h"
-#include "core/pacing_count.h"
+#include "core/pacing.h"
 #include "core/window_operations.h"
 
 namespace quorvane::core {
@@ -15,7 +15,7 @@ namespace quorvane::core {
 class AnimationLoop {
  public:
   AnimationLoop(AnimationState& state, FrameTable& frames, WindowOperations& window,
-                PacingCount& pacing);
+                Pacing& pacing);
 
   // The window's Activate handler: the start-up sequence, then passes
   // without end. Leaves only by an exception (a run-time error) or through
@@ -44,7 +44,7 @@ class AnimationLoop {
   AnimationState& state_;
   FrameTable& frames_;
   WindowOperations& window_;
-  PacingCount& pacing_;
+  Pacing& pacing_;
   std::int64_t lastCountsMade_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/animation_state.h"
+#include "core/pacing.h"
 
 namespace quorvane::core {
 
@@ -12,7 +13,7 @@ namespace quorvane::core {
 // Each count costs a fixed stretch of busy time, measured against a steady
 // clock, so the pace is the same on a fast or a slow machine. With a cost of
 // zero the count runs as fast as the processor allows.
-class PacingCount {
+class PacingCount : public Pacing {
  public:
   static constexpr std::chrono::nanoseconds defaultCostOfOneCount{100};
 
@@ -23,7 +24,7 @@ class PacingCount {
   static std::int64_t countsFor(const PaceLimit& limit);
 
   // Runs the count and returns how many counts it made.
-  std::int64_t run(const PaceLimit& limit);
+  std::int64_t run(const PaceLimit& limit) override;
 
   std::chrono::nanoseconds costOfOneCount() const { return cost_; }
 

@@ -1,0 +1,176 @@
+// Random operator input through the real handlers and the real loop: every
+// pass must start from a state the loop's rules can handle, and every frame
+// shown must come from the frame table.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "core/animation_loop.h"
+#include "core/pacing_count.h"
+#include "input/key_press.h"
+#include "input/mouse_control.h"
+#include "tests/support/fake_window.h"
+
+namespace quorvane::testing {
+namespace {
+
+// Counts as the real pacing does, without spending the busy time.
+class CountOnlyPacing : public core::Pacing {
+ public:
+  std::int64_t run(const core::PaceLimit& limit) override {
+    total += core::PacingCount::countsFor(limit);
+    return core::PacingCount::countsFor(limit);
+  }
+  std::int64_t total = 0;
+};
+
+struct Viewer {
+  core::AnimationState state;
+  core::FrameTable frames;
+  FakeWindow window;
+  CountOnlyPacing pacing;
+  core::AnimationLoop loop{state, frames, window, pacing};
+};
+
+::testing::AssertionResult invariantsHold(const core::AnimationState& s) {
+  const bool nValid = s.n == 1 || s.n == 0 || s.n == -1 || s.n == 3 || s.n == -2 || s.n == 2;
+  if (s.l >= 0 && s.l <= 17 && (s.hl == 0 || s.hl == 1) && (s.m == 0 || s.m == 1) &&
+      (s.mm == 0 || s.mm == 1) && !(s.m == 1 && s.mm == 1) && nValid) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "l " << s.l << " hl " << s.hl << " m " << s.m << " mm "
+                                       << s.mm << " n " << s.n << " nm " << s.nm;
+}
+
+// A generator of operator input: any 16-bit key code, pointer moves inside
+// and far outside the display box, clicks, and now and then an end (ESC or
+// a double-click).
+class RandomOperator {
+ public:
+  explicit RandomOperator(std::uint64_t seed) : random_(seed) {}
+
+  // Scripts the input of one pump; returns how many events it holds.
+  int scriptPump(Viewer& viewer) {
+    const int events = eventsInPump();
+    viewer.window.inNextPump([this, &viewer, events] {
+      for (int i = 0; i < events; ++i) {
+        oneEvent(viewer);
+      }
+    });
+    return events;
+  }
+
+ private:
+  int eventsInPump() {
+    const int kind = pick(0, 99);
+    if (kind < 30) {
+      return 0;  // an empty pump
+    }
+    if (kind < 85) {
+      return pick(1, 3);
+    }
+    return pick(10, 200);  // a burst, as from key repeat or a fast pointer
+  }
+
+  void oneEvent(Viewer& viewer) {
+    const int kind = pick(0, 99999);
+    if (kind == 0) {
+      input::DblClick(viewer.window);
+    }
+    if (kind == 1) {
+      input::KeyPress(viewer.state, viewer.window, input::escapeKeyCode);
+    }
+    if (kind < 40000) {
+      input::KeyPress(viewer.state, viewer.window, keyCode());
+    } else if (kind < 95000) {
+      const auto [x, y] = position();
+      input::MouseMove(viewer.state, static_cast<std::int16_t>(pick(0, 7)),
+                       static_cast<std::int16_t>(pick(0, 7)), x, y);
+    } else {
+      input::Click(viewer.state);
+    }
+  }
+
+  std::int16_t keyCode() {
+    static constexpr char commands[] = {'-', '+', ',', '/', '*', '.', ' '};
+    if (pick(0, 1) == 0) {
+      return commands[pick(0, 6)];
+    }
+    std::int16_t code = 0;
+    do {
+      code = static_cast<std::int16_t>(pick(-32768, 32767));
+    } while (code == input::escapeKeyCode);
+    return code;
+  }
+
+  std::pair<float, float> position() {
+    switch (pick(0, 3)) {
+      case 0:  // the visible part of the box
+        return {uniform(0.0F, 14.88279F), uniform(0.0F, 12.109375F)};
+      case 1:  // the whole box
+        return {uniform(0.0F, 14.88279F), uniform(0.0F, 29.84375F)};
+      case 2:  // left of or above the box
+        return {uniform(-300.0F, 14.0F), uniform(-300.0F, 12.0F)};
+      default:  // far beyond the screen
+        return {uniform(-5000.0F, 5000.0F), uniform(-5000.0F, 5000.0F)};
+    }
+  }
+
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  float uniform(float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random_);
+  }
+
+  std::mt19937_64 random_;
+};
+
+std::uint64_t seedFromEnvironment() {
+  if (const char* text = std::getenv("QUORVANE_RANDOM_SEED")) {
+    return std::stoull(text);
+  }
+  return std::random_device{}();
+}
+
+TEST(RandomInput, KeepsTheLoopsStateValidForAMillionEvents) {
+  const std::uint64_t seed = seedFromEnvironment();
+  SCOPED_TRACE("QUORVANE_RANDOM_SEED=" + std::to_string(seed));
+  RandomOperator randomOperator(seed);
+
+  constexpr long targetEvents = 1'000'000;
+  long events = 0;
+  long passes = 0;
+  int runs = 0;
+  int ends = 0;
+  while (events < targetEvents) {
+    Viewer viewer;
+    ++runs;
+    try {
+      // Input during the start-up loads too: a few pumps of it.
+      for (int pump = 1; pump <= 35; pump += 7) {
+        events += randomOperator.scriptPump(viewer);
+      }
+      viewer.loop.startUp();
+      while (events < targetEvents) {
+        ASSERT_TRUE(invariantsHold(viewer.state)) << "at the start of pass " << passes;
+        events += randomOperator.scriptPump(viewer);
+        viewer.loop.runPass();
+        ++passes;
+        const int shown = viewer.window.lastShownEntry();
+        ASSERT_TRUE(shown >= 0 && shown < 36) << "entry " << shown;
+        ASSERT_EQ(shown % 18, viewer.state.l);  // the pump after the show may switch the set
+      }
+    } catch (const ProgramEnded&) {
+      ++ends;  // ESC or a double-click: start the viewer anew
+    }
+  }
+  std::cout << events << " events, " << passes << " passes, " << runs << " runs, " << ends
+            << " ends, seed " << seed << "\n";
+  EXPECT_GE(events, targetEvents);
+  EXPECT_GT(passes, 10000);
+}
+
+}  // namespace
+}  // namespace quorvane::testing
