@@ -1,0 +1,85 @@
+#include "tools/draw/rocker_arm.h"
+
+#include <cmath>
+
+#include "tools/draw/mechanism.h"
+
+namespace quorvane::pictures::rocker {
+
+namespace {
+
+using namespace mechanism;
+
+// The two points where lines from `from` touch the circle; `upper` picks the
+// one nearer the top of the picture.
+Point touchFrom(Point from, Circle c, bool upper) {
+    const Point toFrom = from - c.centre;
+    const double d = length(toFrom);
+    // cos and sin of the angle between centre->from and centre->touch point.
+    const double cosA = c.radius / d;
+    const double sinA = std::sqrt(1.0 - cosA * cosA);
+    const Point u = unit(toFrom);
+    const Point perp{-u.y, u.x};
+    const Point a = c.centre + c.radius * (cosA * u + sinA * perp);
+    const Point b = c.centre + c.radius * (cosA * u - sinA * perp);
+    return (a.y < b.y) == upper ? a : b;
+}
+
+}  // namespace
+
+ArmShape closedShape() {
+    const Circle apex{rockerRollerCentre, apexRadius};
+    const Circle pivot{ballCentre, pivotEndRadius};
+    ArmShape s{};
+    s.endTop = valveEndTop;
+    s.apexRise = touchFrom(valveEndTop, apex, true);
+
+    // Upper outer tangent of the apex and pivot-end circles: the common
+    // normal n has n . u = (r1 - r2) / D along the centre line u.
+    const Point between = pivot.centre - apex.centre;
+    const double d = length(between);
+    const Point u = unit(between);
+    const Point perp{-u.y, u.x};
+    const double cosB = (apex.radius - pivot.radius) / d;
+    const double sinB = std::sqrt(1.0 - cosB * cosB);
+    Point n = cosB * u + sinB * perp;
+    if (n.y > 0.0) n = cosB * u - sinB * perp;
+    s.apexFall = apex.centre + apex.radius * n;
+    s.pivotFall = pivot.centre + pivot.radius * n;
+
+    // The lower edge runs through the ball centre and touches the apex circle
+    // below the roller; the tip is where it reaches the valve end.
+    s.apexLowTouch = touchFrom(ballCentre, apex, false);
+    const Point along = unit(s.apexLowTouch - ballCentre);
+    s.tip = ballCentre + ((tipX - ballCentre.x) / along.x) * along;
+    s.pivotLow = ballCentre - pivot.radius * along;
+    return s;
+}
+
+Outline armOutline(double swingDegrees) {
+    const ArmShape s = closedShape();
+    Outline closed;
+    closed.corner(s.tip);
+    closed.corner(s.endTop);
+    const double riseAt = angleOf(rockerRollerCentre, s.apexRise);
+    const double fallAt = angleOf(rockerRollerCentre, s.apexFall);
+    closed.arc(rockerRollerCentre, apexRadius, riseAt, fallAt - riseAt);  // clockwise over the top
+    const double pivotFrom = angleOf(ballCentre, s.pivotFall);
+    const double pivotTo = angleOf(ballCentre, s.pivotLow);
+    closed.arc(ballCentre, pivotEndRadius, pivotFrom, pivotTo - pivotFrom);  // round the right side
+    closed.corner(s.pivotLow);
+
+    Outline swung;
+    for (const Outline::Vertex& v : closed.vertices()) {
+        const Point p = turned(v.at, ballCentre, swingDegrees);
+        if (v.corner) {
+            swung.corner(p);
+        } else {
+            swung.smooth(p);
+        }
+    }
+    swung.close();
+    return swung;
+}
+
+}  // namespace quorvane::pictures::rocker
