@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+#include <cstdint>
+
+#include "core/animation_state.h"
+#include "core/window_operations.h"
+#include "display/frame_picture.h"
+#include "display/handler_dispatch.h"
+
+namespace quorvane::display {
+
+// The display box: docked at the top of the window, 264 x 768 pixels with a
+// 2-pixel sunken edge. It shows one frame picture 1:1 at its interior's
+// top-left pixel (nothing but its background before the first show), holds
+// the keyboard focus, and hands every character and pointer event it receives
+// to the KeyPress, MouseMove, Click and DblClick handlers.
+class Picture1 final : public QWidget {
+  Q_OBJECT
+
+ public:
+  Picture1(core::AnimationState& state, core::WindowOperations& window,
+           HandlerDispatch& handlers, QWidget* parent);
+
+  // The picture shown, or none before the first show.
+  const FramePicture* picture() const { return picture_; }
+
+  // Makes `picture` the box's picture and paints it into the window's
+  // backing store at once; the next event pump puts it on screen.
+  void setPicture(const FramePicture& picture);
+
+  // The interior inside the edge, in the box's own pixels.
+  static QRect interiorRect();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // The box is the only place that takes the focus: Tab and Backtab are
+  // characters like any other, not focus moves.
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  void deliverKeyCode(std::int16_t keyCode);
+
+  core::AnimationState& state_;
+  core::WindowOperations& window_;
+  HandlerDispatch& handlers_;
+  const FramePicture* picture_ = nullptr;
+  bool leftPressedOverBox_ = false;
+};
+
+}  // namespace quorvane::display

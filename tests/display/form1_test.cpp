@@ -1,0 +1,120 @@
+// The window as built: its layout, the image holders and their pictures, and
+// the show operation.
+
+#include <QImage>
+#include <QPixmap>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <set>
+
+#include "core/run_time_error.h"
+#include "display/form1.h"
+
+namespace quorvane::display {
+namespace {
+
+QImage rendered(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+QImage pictureImage(const Form1& form, int holderNumber) {
+  return form.Image(holderNumber).picture().pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(Form1Layout, FixedWindowTitledAndCoveredByTheBoxThatHasTheFocus) {
+  Form1 form;
+  EXPECT_EQ(form.windowTitle().toStdString(), "Quorvane SpaceBar+-/*mouse,. ESC");
+  EXPECT_EQ(form.size(), QSize(264, 312));
+  EXPECT_EQ(form.minimumSize(), QSize(264, 312));
+  EXPECT_EQ(form.maximumSize(), QSize(264, 312));
+  EXPECT_EQ(form.picture1().geometry(), QRect(0, 0, 264, 768));
+  EXPECT_EQ(form.focusWidget(), &form.picture1());
+  EXPECT_EQ(Picture1::interiorRect(), QRect(2, 2, 260, 764));
+}
+
+TEST(Form1Layout, ThirtySixHiddenHoldersInsideTheBox) {
+  Form1 form;
+  for (int number = 1; number <= 36; ++number) {
+    const ImageHolder& holder = form.Image(number);
+    EXPECT_EQ(holder.objectName(), QStringLiteral("Image%1").arg(number));
+    EXPECT_EQ(holder.parentWidget(), &form.picture1());
+    EXPECT_TRUE(holder.isHidden()) << number;
+    EXPECT_EQ(holder.geometry(), QRect(2, 2, 260, 310)) << number;
+    EXPECT_EQ(holder.picture().pixmap().size(), QSize(260, 310)) << number;
+  }
+  EXPECT_THROW(form.Image(0), core::RunTimeError);
+  EXPECT_THROW(form.Image(37), core::RunTimeError);
+}
+
+TEST(Form1Pictures, HoldersFrameTableAndBoxShareOneDecodedPicture) {
+  Form1 form;
+  std::set<qint64> cacheKeys;
+  for (int number = 1; number <= 36; ++number) {
+    EXPECT_EQ(&form.pictureOfHolder(number), &form.Image(number).picture());
+    cacheKeys.insert(form.Image(number).picture().pixmap().cacheKey());
+  }
+  EXPECT_EQ(cacheKeys.size(), 36U);
+
+  form.setRefreshPeriod(std::chrono::nanoseconds{0});
+  form.animationLoop().startUp();
+  for (int index = 0; index < 36; ++index) {
+    EXPECT_EQ(&form.frames().at(index), &form.Image(index + 1).picture()) << index;
+  }
+  ASSERT_EQ(form.picture1().picture(), &form.Image(1).picture());
+
+  form.showPicture(form.frames().at(20));
+  ASSERT_EQ(form.picture1().picture(), &form.Image(21).picture());
+  EXPECT_EQ(form.picture1().picture()->pixmap().cacheKey(),
+            form.Image(21).picture().pixmap().cacheKey());
+}
+
+TEST(Form1Pictures, BoxShowsOnlyItsBackgroundUntilTheFirstShowThenThePictureOneToOne) {
+  Form1 form;
+  form.show();
+  form.waitForFirstActivation(std::chrono::seconds{5});
+  form.runEventPump();
+  EXPECT_EQ(form.picture1().picture(), nullptr);
+
+  const QRgb background = form.picture1().palette().button().color().rgb();
+  const QImage before = rendered(form.picture1());
+  for (int y = 2; y < 312; ++y) {
+    for (int x = 2; x < 262; ++x) {
+      ASSERT_EQ(before.pixel(x, y), background) << x << "," << y;
+    }
+  }
+
+  form.showPicture(form.pictureOfHolder(5));
+  const QImage after = rendered(form.picture1());
+  // The frame fills the visible interior exactly: no strip of background
+  // on the right or at the bottom.
+  EXPECT_EQ(after.copy(2, 2, 260, 310), pictureImage(form, 5));
+  // The edge is drawn around it, untouched by the picture.
+  EXPECT_EQ(after.copy(0, 0, 264, 2), before.copy(0, 0, 264, 2));
+  EXPECT_EQ(after.copy(0, 0, 2, 312), before.copy(0, 0, 2, 312));
+  EXPECT_EQ(after.copy(262, 0, 2, 312), before.copy(262, 0, 2, 312));
+}
+
+TEST(Form1Pictures, SunkenEdgeIsDarkAboveAndLightBelow) {
+  Form1 form;
+  const QImage box = rendered(form.picture1());
+  const QPalette& palette = form.picture1().palette();
+  EXPECT_EQ(box.pixel(10, 0), palette.dark().color().rgb());
+  EXPECT_EQ(box.pixel(10, 1), palette.shadow().color().rgb());
+  EXPECT_EQ(box.pixel(0, 10), palette.dark().color().rgb());
+  EXPECT_EQ(box.pixel(263, 10), palette.light().color().rgb());
+  EXPECT_EQ(box.pixel(262, 10), palette.midlight().color().rgb());
+  EXPECT_NE(box.pixel(10, 0), box.pixel(263, 10));
+}
+
+TEST(Form1Pictures, NewPicturesComeAtLeastOneRefreshApart) {
+  Form1 form;
+  const auto period = std::chrono::milliseconds{40};
+  form.setRefreshPeriod(period);
+  const auto start = std::chrono::steady_clock::now();
+  for (int number = 1; number <= 4; ++number) {
+    form.showPicture(form.pictureOfHolder(number));
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 3 * period);
+  EXPECT_EQ(form.picture1().picture(), &form.Image(4).picture());
+}
+
+}  // namespace
+}  // namespace quorvane::display
