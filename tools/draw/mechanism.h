@@ -41,7 +41,8 @@ inline constexpr Point rockerRollerCentre{78.5, 193.2};
 inline constexpr double apexRadius = 23.3;
 inline constexpr double pivotEndRadius = 12.3;
 inline constexpr Point valveEndTop{13.0, 197.0};
-inline constexpr double tipX = 8.0;
+inline constexpr double tipX = 8.0;  // the valve end's tip
+inline constexpr double tipY = 206.0;
 
 // The lash adjuster.
 inline constexpr Point ballCentre{144.7, 227.3};

@@ -47,12 +47,13 @@ ArmShape closedShape() {
     s.apexFall = apex.centre + apex.radius * n;
     s.pivotFall = pivot.centre + pivot.radius * n;
 
-    // The lower edge runs through the ball centre and touches the apex circle
-    // below the roller; the tip is where it reaches the valve end.
-    s.apexLowTouch = touchFrom(ballCentre, apex, false);
-    const Point along = unit(s.apexLowTouch - ballCentre);
-    s.tip = ballCentre + ((tipX - ballCentre.x) / along.x) * along;
-    s.pivotLow = ballCentre - pivot.radius * along;
+    // The lower edge runs from the tip through the ball centre, on which the
+    // arm swings, and passes under the roller along the apex circle; the
+    // pivot-end arc ends where the edge leaves the ball's far side.
+    s.tip = {tipX, tipY};
+    const Point along = unit(ballCentre - s.tip);
+    s.apexLowTouch = s.tip + dot(apex.centre - s.tip, along) * along;
+    s.pivotLow = ballCentre + pivot.radius * along;
     return s;
 }
 

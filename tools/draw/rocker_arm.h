@@ -1,6 +1,7 @@
-// The rocker arm's outline with the valve closed: straight edges tangent to
+// The rocker arm's outline with the valve closed: the upper edges tangent to
 // the apex arc about the roller centre and to the pivot-end arc about the
-// ball centre, the tangent points found from those circles.
+// ball centre, the tangent points found from those circles; the lower edge
+// from the tip through the ball centre, grazing the apex circle.
 #pragma once
 
 #include "tools/draw/geometry.h"
@@ -15,7 +16,7 @@ struct ArmShape {
     Point apexFall;        // the falling upper edge leaves the apex arc here
     Point pivotFall;       // the falling upper edge reaches the pivot-end arc here
     Point pivotLow;        // the pivot-end arc ends on the lower edge here
-    Point apexLowTouch;    // the lower edge touches the apex circle here
+    Point apexLowTouch;    // the lower edge passes closest to the roller centre here
 };
 
 // The derived corners and tangent points with the valve closed.
