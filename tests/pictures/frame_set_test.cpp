@@ -76,6 +76,30 @@ TEST_F(FrameSet, DrawingAgainGivesTheCommittedFilesByteForByte) {
     }
 }
 
+TEST_F(FrameSet, FilesStandInFrameTableOrder) {
+    EXPECT_EQ(entry(0), drawFrame(0, 0));
+    EXPECT_EQ(entry(17), drawFrame(0, 17)) << "image18.bmp is the last frame of the large lift setting";
+    EXPECT_EQ(entry(18), drawFrame(1, 0)) << "image19.bmp is the first frame of the small lift setting";
+    EXPECT_EQ(entry(35), drawFrame(1, 17));
+}
+
+// The tip of the nose, 84.1 from the camshaft centre, turns 20 degrees
+// counterclockwise a frame from 317 degrees in frame 0, in both sets.
+TEST_F(FrameSet, TheCamsNoseTurnsCounterclockwiseTwentyDegreesAFrame) {
+    for (int set = 0; set < 2; ++set) {
+        for (int f = 0; f < 18; ++f) {
+            const Point tip = polar(camshaft.centre, 84.1, 317.0 + 20.0 * f);
+            bool black = false;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    black = black || frame(set, f).isBlack(exact::roundToInt(tip.x) + dx, exact::roundToInt(tip.y) + dy);
+                }
+            }
+            EXPECT_TRUE(black) << "set " << set << " frame " << f << ": no nose at (" << tip.x << ", " << tip.y << ")";
+        }
+    }
+}
+
 TEST_F(FrameSet, NoTwoPicturesAreAlikeAndNoneIsAMirrorOfAnother) {
     std::vector<FrameBitmap> leftRight, upDown;
     for (int i = 0; i < 36; ++i) {

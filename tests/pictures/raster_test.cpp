@@ -7,9 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <utility>
 
+#include "tools/draw/mechanism.h"
 #include "tools/draw/raster.h"
+#include "tools/draw/rocker_arm.h"
+#include "tools/draw/valve_train_parts.h"
 
 namespace quorvane::pictures {
 namespace {
@@ -99,6 +103,28 @@ TEST(Raster, StraightLinesAndSharpCornersKeepTheirPixels) {
     const std::vector<Pixel> l = pixelsOf(square);
     EXPECT_NE(std::find(l.begin(), l.end(), Pixel{131, 244}), l.end());
     EXPECT_EQ(l.size(), static_cast<std::size_t>(34 + 27));
+}
+
+// Every closed outline of the mechanism, in every place it takes, comes out
+// as one unbroken loop.
+TEST(Raster, TheMechanismsClosedOutlinesHaveNoGaps) {
+    std::vector<std::pair<std::string, Outline>> outlines;
+    for (int set = 0; set < mechanism::setCount; ++set) {
+        outlines.emplace_back("guide", parts::guideOutline(mechanism::guides[static_cast<std::size_t>(set)]));
+        for (int f = 0; f < mechanism::framesPerSet; ++f) {
+            const mechanism::FramePlaces places = mechanism::placesOf(set, f);
+            outlines.emplace_back("cam", parts::camOutline(places.camNoseDegrees));
+            outlines.emplace_back("rocker arm", rocker::armOutline(places.rockerSwing));
+            outlines.emplace_back("valve stem", parts::valveStemOutline(places.valveLift));
+        }
+    }
+    outlines.emplace_back("lash adjuster body", parts::lashAdjusterOutlines().back());
+    for (const auto& [name, outline] : outlines) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(outline.closed());
+        const std::vector<Pixel> path = pixelsOf(outline);
+        expectUnbroken(path, true);
+    }
 }
 
 TEST(Raster, DrawingOffThePictureIsRefused) {
