@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane::e2e {
+
+// The visible interior of the display box as read from the screen: one value
+// per pixel, row by row: 0 black, 1 white, 2 any other colour.
+struct InteriorCapture {
+  static constexpr int width = 260;
+  static constexpr int height = 310;
+  std::vector<std::uint8_t> pixels;
+};
+
+// The 36 committed frame pictures, in frame-table order (file n is entry
+// n - 1), decoded independently of the program, to tell which frame-table
+// entry is on screen.
+class FramePictures {
+ public:
+  static constexpr int entryCount = 36;
+  static constexpr int framesPerSet = 18;
+
+  explicit FramePictures(const std::string& directory);
+
+  // The pictures of the source tree this harness was built from.
+  static const FramePictures& committed();
+
+  // The entry whose picture equals the capture pixel for pixel, if any.
+  std::optional<int> entryOf(const InteriorCapture& capture) const;
+
+ private:
+  std::vector<std::vector<std::uint8_t>> pictures_;
+};
+
+// Frame index and frame set of a frame-table entry.
+inline int frameIndexOf(int entry) { return entry % FramePictures::framesPerSet; }
+inline int frameSetOf(int entry) { return entry / FramePictures::framesPerSet; }
+
+// The signed number of frames from one frame index to another along the
+// shorter way round the turn: +1 one step forward, -1 one step back.
+int frameStep(int fromEntry, int toEntry);
+
+}  // namespace quorvane::e2e

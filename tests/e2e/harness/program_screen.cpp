@@ -1,0 +1,358 @@
+#include "harness/program_screen.h"
+
+#include <X11/Xatom.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+namespace quorvane::e2e {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The display box's interior starts inside its 2-pixel sunken edge.
+constexpr int boxEdge = 2;
+
+// Waits up to `limit` for the X connection to have something to read.
+void waitForEvents(Display* display, std::chrono::milliseconds limit) {
+  if (XPending(display) > 0) {
+    return;
+  }
+  pollfd entry{ConnectionNumber(display), POLLIN, 0};
+  ::poll(&entry, 1, static_cast<int>(limit.count()));
+}
+
+std::chrono::milliseconds untilDeadline(Deadline deadline, std::chrono::milliseconds most) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return std::clamp(left, 0ms, most);
+}
+
+}  // namespace
+
+ProgramScreen::ProgramScreen(XConnection& x) : x_(x) {
+  int errorBase = 0;
+  if (!XDamageQueryExtension(x_.get(), &damageEventBase_, &errorBase)) {
+    throw std::runtime_error("the X server has no DAMAGE extension");
+  }
+  XSelectInput(x_.get(), x_.root(), SubstructureNotifyMask);
+  XSync(x_.get(), False);
+}
+
+ProgramScreen::~ProgramScreen() {
+  if (damage_ != None) {
+    x_.succeeds([&] { XDamageDestroy(x_.get(), damage_); });
+  }
+  XSelectInput(x_.get(), x_.root(), NoEventMask);
+  XSync(x_.get(), False);
+}
+
+bool ProgramScreen::titleMatches(Window candidate, const std::string& title) {
+  const std::string utf8Name =
+      x_.textProperty(candidate, x_.atom("_NET_WM_NAME"), x_.atom("UTF8_STRING"));
+  if (utf8Name == title) {
+    return true;
+  }
+  return x_.textProperty(candidate, XA_WM_NAME, XA_STRING) == title;
+}
+
+std::optional<Window> ProgramScreen::searchTree(Window parent, const std::string& title) {
+  Window rootReturn = None;
+  Window parentReturn = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  std::optional<Window> found;
+  if (!x_.succeeds([&] {
+        XQueryTree(x_.get(), parent, &rootReturn, &parentReturn, &children, &count);
+      })) {
+    return found;
+  }
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    if (titleMatches(children[i], title)) {
+      found = children[i];
+    } else {
+      found = searchTree(children[i], title);
+    }
+  }
+  if (children != nullptr) {
+    XFree(children);
+  }
+  return found;
+}
+
+void ProgramScreen::startDamageReports() {
+  if (damage_ == None) {
+    x_.succeeds([&] {
+      XSelectInput(x_.get(), window_, StructureNotifyMask | PropertyChangeMask | FocusChangeMask);
+      damage_ = XDamageCreate(x_.get(), window_, XDamageReportNonEmpty);
+    });
+    screenChanged_ = true;  // whatever is drawn already is read at the first look
+  }
+}
+
+bool ProgramScreen::isManaged() {
+  XWindowAttributes attributes{};
+  if (!x_.succeeds([&] { XGetWindowAttributes(x_.get(), window_, &attributes); }) ||
+      attributes.map_state != IsViewable) {
+    return false;
+  }
+  const Atom wmState = x_.atom("WM_STATE");
+  return !x_.windowProperty(window_, wmState, wmState).empty();
+}
+
+bool ProgramScreen::handleEvent(XEvent& event, const std::string& title) {
+  if (event.type == damageEventBase_ + XDamageNotify) {
+    const auto& notify = reinterpret_cast<XDamageNotifyEvent&>(event);
+    if (notify.damage == damage_) {
+      screenChanged_ = true;
+    }
+    return false;
+  }
+  if (window_ != None || title.empty()) {
+    return false;
+  }
+  Window candidate = None;
+  if (event.type == CreateNotify && event.xcreatewindow.parent == x_.root()) {
+    candidate = event.xcreatewindow.window;
+    // Hear of its title being set, in case it is not set yet.
+    x_.succeeds([&] { XSelectInput(x_.get(), candidate, PropertyChangeMask); });
+  } else if (event.type == PropertyNotify) {
+    candidate = event.xproperty.window;
+  }
+  if (candidate != None && titleMatches(candidate, title)) {
+    window_ = candidate;
+    startDamageReports();
+    return true;
+  }
+  return false;
+}
+
+void ProgramScreen::findWindow(ChildProcess& program, Deadline deadline, const std::string& title) {
+  auto lastTreeSearch = Clock::now() - 1h;
+  while (window_ == None || !isManaged()) {
+    if (auto ended = program.poll()) {
+      throw std::runtime_error("the program ended before its window appeared: " + ended->describe());
+    }
+    if (Clock::now() > deadline) {
+      throw std::runtime_error(window_ == None ? "no window titled \"" + title + "\" appeared"
+                                               : "the window was not mapped and managed in time");
+    }
+    waitForEvents(x_.get(), untilDeadline(deadline, 10ms));
+    handleWaitingEvents(title);
+    // A slower search of the whole tree, in case the window came by a road
+    // the events above do not show.
+    if (window_ == None && Clock::now() - lastTreeSearch > 100ms) {
+      lastTreeSearch = Clock::now();
+      if (auto found = searchTree(x_.root(), title)) {
+        window_ = *found;
+        startDamageReports();
+      }
+    }
+    // A picture may come and go before the window manager is done with the
+    // window: read each one as it lands.
+    readChangedScreen();
+  }
+}
+
+void ProgramScreen::handleWaitingEvents(const std::string& title) {
+  while (XPending(x_.get()) > 0) {
+    XEvent event;
+    XNextEvent(x_.get(), &event);
+    handleEvent(event, title);
+  }
+}
+
+std::optional<std::optional<int>> ProgramScreen::readChangedScreen() {
+  if (!screenChanged_) {
+    return std::nullopt;
+  }
+  // Take the report first, so that a change while reading is reported again.
+  screenChanged_ = false;
+  x_.succeeds([&] { XDamageSubtract(x_.get(), damage_, None, None); });
+  return shownEntry();
+}
+
+std::string ProgramScreen::title() {
+  const std::string utf8Name =
+      x_.textProperty(window_, x_.atom("_NET_WM_NAME"), x_.atom("UTF8_STRING"));
+  return utf8Name.empty() ? x_.textProperty(window_, XA_WM_NAME, XA_STRING) : utf8Name;
+}
+
+XWindowAttributes ProgramScreen::attributes() {
+  XWindowAttributes attributes{};
+  x_.succeeds([&] { XGetWindowAttributes(x_.get(), window_, &attributes); });
+  return attributes;
+}
+
+std::optional<XSizeHints> ProgramScreen::normalHints() {
+  XSizeHints hints{};
+  long supplied = 0;
+  Status status = 0;
+  x_.succeeds([&] { status = XGetWMNormalHints(x_.get(), window_, &hints, &supplied); });
+  if (status == 0) {
+    return std::nullopt;
+  }
+  return hints;
+}
+
+std::optional<MotifHints> ProgramScreen::motifHints() {
+  const Atom motif = x_.atom("_MOTIF_WM_HINTS");
+  const auto items = x_.windowProperty(window_, motif, motif);
+  if (items.size() < 3) {
+    return std::nullopt;
+  }
+  return MotifHints{items[0], items[1], items[2]};
+}
+
+bool ProgramScreen::hasKeyboardFocus() {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(x_.get(), &focus, &revert);
+  // The focus may sit on the window itself or on a window inside it.
+  while (focus != None && focus != PointerRoot && focus != x_.root()) {
+    if (focus == window_) {
+      return true;
+    }
+    Window rootReturn = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!x_.succeeds([&] { XQueryTree(x_.get(), focus, &rootReturn, &parent, &children, &count); })) {
+      return false;
+    }
+    if (children != nullptr) {
+      XFree(children);
+    }
+    focus = parent;
+  }
+  return false;
+}
+
+bool ProgramScreen::waitForKeyboardFocus(Deadline deadline) {
+  // Watching the screen meanwhile, so that no early picture goes unseen.
+  bool focused = false;
+  watch(deadline, [&](std::optional<int>) { return focused = hasKeyboardFocus(); });
+  return focused;
+}
+
+ScreenPoint ProgramScreen::pointInBox(int column, int row) {
+  int x = 0;
+  int y = 0;
+  Window child = None;
+  x_.succeeds([&] {
+    XTranslateCoordinates(x_.get(), window_, x_.root(), boxEdge + column, boxEdge + row, &x, &y,
+                          &child);
+  });
+  return {x, y};
+}
+
+std::optional<InteriorCapture> ProgramScreen::captureInterior() {
+  XImage* image = nullptr;
+  x_.succeeds([&] {
+    image = XGetImage(x_.get(), window_, boxEdge, boxEdge, InteriorCapture::width,
+                      InteriorCapture::height, AllPlanes, ZPixmap);
+  });
+  if (image == nullptr) {
+    return std::nullopt;
+  }
+  InteriorCapture capture;
+  capture.pixels.reserve(InteriorCapture::width * InteriorCapture::height);
+  for (int y = 0; y < InteriorCapture::height; ++y) {
+    for (int x = 0; x < InteriorCapture::width; ++x) {
+      const unsigned long colour = XGetPixel(image, x, y) & 0xFFFFFFUL;
+      capture.pixels.push_back(colour == 0 ? 0 : colour == 0xFFFFFFUL ? 1 : 2);
+    }
+  }
+  XDestroyImage(image);
+  return capture;
+}
+
+std::optional<int> ProgramScreen::shownEntry() {
+  const auto capture = captureInterior();
+  if (!capture) {
+    return std::nullopt;
+  }
+  const auto entry = FramePictures::committed().entryOf(*capture);
+  if (entry && (history_.empty() || history_.back() != *entry)) {
+    history_.push_back(*entry);
+  }
+  return entry;
+}
+
+void ProgramScreen::watch(Deadline deadline, const std::function<bool(std::optional<int>)>& done) {
+  if (done(shownEntry())) {
+    return;
+  }
+  while (Clock::now() < deadline) {
+    waitForEvents(x_.get(), untilDeadline(deadline, 20ms));
+    handleWaitingEvents({});
+    if (done(readChangedScreen().value_or(std::nullopt))) {
+      return;
+    }
+  }
+}
+
+std::optional<int> ProgramScreen::nextEntry(std::optional<int> other, Deadline deadline) {
+  std::optional<int> found;
+  watch(deadline, [&](std::optional<int> entry) {
+    if (entry && entry != other) {
+      found = entry;
+    }
+    return found.has_value();
+  });
+  return found;
+}
+
+std::vector<int> ProgramScreen::entrySequence(std::size_t count, Deadline deadline) {
+  std::vector<int> sequence;
+  watch(deadline, [&](std::optional<int> entry) {
+    if (entry && (sequence.empty() || sequence.back() != *entry)) {
+      sequence.push_back(*entry);
+    }
+    return sequence.size() >= count;
+  });
+  return sequence;
+}
+
+std::optional<int> ProgramScreen::settledEntry(std::chrono::milliseconds quiet, Deadline deadline) {
+  std::optional<int> current;
+  auto since = Clock::now();
+  std::optional<int> settled;
+  watch(deadline, [&](std::optional<int> entry) {
+    if (entry && entry != current) {
+      current = entry;
+      since = Clock::now();
+    }
+    if (current && Clock::now() - since >= quiet) {
+      settled = current;
+    }
+    return settled.has_value();
+  });
+  return settled;
+}
+
+std::vector<int> ProgramScreen::entriesDuring(std::chrono::milliseconds span) {
+  std::vector<int> seen;
+  watch(deadlineIn(span), [&](std::optional<int> entry) {
+    if (entry && (seen.empty() || seen.back() != *entry)) {
+      seen.push_back(*entry);
+    }
+    return false;
+  });
+  return seen;
+}
+
+void ProgramScreen::requestClose() {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window_;
+  event.xclient.message_type = x_.atom("WM_PROTOCOLS");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(x_.atom("WM_DELETE_WINDOW"));
+  event.xclient.data.l[1] = CurrentTime;
+  x_.succeeds([&] { XSendEvent(x_.get(), window_, False, NoEventMask, &event); });
+}
+
+}  // namespace quorvane::e2e

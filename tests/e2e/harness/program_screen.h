@@ -1,0 +1,114 @@
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "harness/child_process.h"
+#include "harness/frame_pictures.h"
+#include "harness/x_connection.h"
+
+namespace quorvane::e2e {
+
+inline const std::string programTitle = "Quorvane SpaceBar+-/*mouse,. ESC";
+
+// The Motif window-manager hints as a client sets them.
+struct MotifHints {
+  static constexpr unsigned long functionsFlag = 1;    // MWM_HINTS_FUNCTIONS
+  static constexpr unsigned long decorationsFlag = 2;  // MWM_HINTS_DECORATIONS
+  static constexpr unsigned long functionMove = 4;     // MWM_FUNC_MOVE
+  static constexpr unsigned long decorationBorder = 2; // MWM_DECOR_BORDER
+  static constexpr unsigned long decorationTitle = 8;  // MWM_DECOR_TITLE
+  unsigned long flags = 0;
+  unsigned long functions = 0;
+  unsigned long decorations = 0;
+};
+
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+
+// The program's window as the X server sees it: found by its title among
+// the top-level client windows, and watched through damage reports, so that
+// every picture the program puts on screen is read back as soon as it lands
+// and identified as a frame-table entry.
+class ProgramScreen {
+ public:
+  // Starts watching for new windows; make it before the program starts, so
+  // that even the first picture is seen.
+  explicit ProgramScreen(XConnection& x);
+  ProgramScreen(const ProgramScreen&) = delete;
+  ProgramScreen& operator=(const ProgramScreen&) = delete;
+  ~ProgramScreen();
+
+  // Waits until a window with this title is mapped and managed by the
+  // window manager. Throws if the program ends first or the deadline passes.
+  void findWindow(ChildProcess& program, Deadline deadline, const std::string& title = programTitle);
+
+  Window window() const { return window_; }
+  std::string title();
+  XWindowAttributes attributes();
+  std::optional<XSizeHints> normalHints();
+  std::optional<MotifHints> motifHints();
+  bool hasKeyboardFocus();
+  // Waits until the window holds the keyboard focus.
+  bool waitForKeyboardFocus(Deadline deadline);
+
+  // Where column `column`, row `row` of the display box's interior lies on
+  // the screen (the interior starts 2 pixels into the window's interior).
+  ScreenPoint pointInBox(int column, int row);
+
+  // The visible interior of the display box now; nullopt if the window is gone.
+  std::optional<InteriorCapture> captureInterior();
+  // The frame-table entry on screen now, if the interior shows one exactly.
+  std::optional<int> shownEntry();
+
+  // Frame watching. Each waits for the screen to change and reads it back;
+  // captures that show no frame exactly are skipped.
+  // The first entry on screen other than `other` (any entry if nullopt).
+  std::optional<int> nextEntry(std::optional<int> other, Deadline deadline);
+  // Entries as they appear, each different from the one before, starting
+  // with the one on screen now; stops at `count` entries or the deadline.
+  std::vector<int> entrySequence(std::size_t count, Deadline deadline);
+  // Waits until the shown entry has not changed for `quiet`; returns it.
+  std::optional<int> settledEntry(std::chrono::milliseconds quiet, Deadline deadline);
+  // Every entry that appears within `span`, in order, each different from the one before.
+  std::vector<int> entriesDuring(std::chrono::milliseconds span);
+
+  // Every entry seen on screen since the window was found, in order, each
+  // different from the one before.
+  const std::vector<int>& entriesSeen() const { return history_; }
+
+  // Sends the close request a window manager sends (WM_DELETE_WINDOW).
+  void requestClose();
+
+ private:
+  // Handles X events until `done` says so (called after each screen change
+  // and at the start) or the deadline passes.
+  void watch(Deadline deadline, const std::function<bool(std::optional<int>)>& done);
+  bool titleMatches(Window candidate, const std::string& title);
+  std::optional<Window> searchTree(Window parent, const std::string& title);
+  bool isManaged();
+  void startDamageReports();
+  bool handleEvent(XEvent& event, const std::string& title);
+  void handleWaitingEvents(const std::string& title);
+  // After a damage report: the entry now on screen (nullopt inside if it
+  // shows none); nullopt if nothing was reported.
+  std::optional<std::optional<int>> readChangedScreen();
+
+  XConnection& x_;
+  Window window_ = None;
+  Damage damage_ = None;
+  int damageEventBase_ = 0;
+  bool screenChanged_ = false;
+  std::vector<int> history_;
+};
+
+}  // namespace quorvane::e2e

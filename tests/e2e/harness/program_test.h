@@ -1,0 +1,97 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "harness/program_screen.h"
+#include "harness/running_program.h"
+#include "harness/x_connection.h"
+#include "harness/xtest_input.h"
+
+namespace quorvane::e2e {
+
+using namespace std::chrono_literals;
+
+// Generous limits: the machine may be a loaded 2-core box running the
+// sanitizer build; the tests wait for states, never for speed.
+inline constexpr auto startLimit = 120s;
+inline constexpr auto changeLimit = 30s;
+inline constexpr auto endLimit = 30s;
+// How long a frame must stay to count as stopped: many passes at the
+// start-up pace.
+inline constexpr auto stillSpan = 1500ms;
+
+// Each test starts the viewer afresh on the test binary's X server and waits
+// until its window is on screen with the keyboard focus and showing a frame.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(display, nullptr) << "run under quorvane_run_under_x";
+    displayName_ = display;
+    x_ = std::make_unique<XConnection>(displayName_);
+    input_ = std::make_unique<XTestInput>(*x_);
+    // The pointer waits in a far corner, away from where windows are placed.
+    input_->movePointerTo({1023, 767});
+    screen_ = std::make_unique<ProgramScreen>(*x_);
+    program_ = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, displayName_);
+    screen_->findWindow(program_->process(), deadlineIn(startLimit));
+    ASSERT_TRUE(screen_->waitForKeyboardFocus(deadlineIn(startLimit)))
+        << "the window never got the keyboard focus";
+    // The first pass shows entry 1: from then on the start-up loads are
+    // over, and keys and clicks are no longer overwritten by the start values.
+    ASSERT_TRUE(screen_->nextEntry(0, deadlineIn(startLimit)).has_value())
+        << "the animation did not start";
+  }
+
+  void TearDown() override {
+    if (program_ && program_->process().running()) {
+      program_->process().stop();
+    }
+    if (HasFailure() && program_) {
+      std::cerr << "program's error output:\n" << program_->errorOutput() << '\n';
+    }
+    screen_.reset();
+  }
+
+  // The program's end, waited for; fails the test if it does not come.
+  ExitStatus waitForEnd() {
+    const auto status = program_->process().waitUntil(deadlineIn(endLimit));
+    if (!status) {
+      ADD_FAILURE() << "the program did not end";
+      return program_->process().stop();
+    }
+    return *status;
+  }
+
+  // Waits until the animation stands still and returns the entry it shows.
+  int settledEntry() {
+    const auto entry = screen_->settledEntry(stillSpan, deadlineIn(changeLimit));
+    if (!entry) {
+      ADD_FAILURE() << "the animation did not come to rest";
+      return -1;
+    }
+    return *entry;
+  }
+
+  // The first entry other than `from` to reach the screen; -1 if none came.
+  int nextEntry(int from) {
+    const auto entry = screen_->nextEntry(from, deadlineIn(changeLimit));
+    if (!entry) {
+      ADD_FAILURE() << "the screen stayed at entry " << from;
+      return -1;
+    }
+    return *entry;
+  }
+
+  std::string displayName_;
+  std::unique_ptr<XConnection> x_;
+  std::unique_ptr<XTestInput> input_;
+  std::unique_ptr<ProgramScreen> screen_;
+  std::unique_ptr<RunningProgram> program_;
+};
+
+}  // namespace quorvane::e2e

@@ -1,0 +1,165 @@
+#include "harness/x_server_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include "harness/x_connection.h"
+
+namespace quorvane::e2e {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Start-up of Xvfb and icewm may be slow on a loaded machine.
+constexpr auto serverStartLimit = 60s;
+constexpr auto windowManagerStartLimit = 60s;
+
+// Reads the display number that `Xvfb -displayfd` writes once it listens.
+std::string readDisplayNumber(int fd, ChildProcess& server) {
+  std::string text;
+  const Deadline deadline = deadlineIn(serverStartLimit);
+  while (text.find('\n') == std::string::npos) {
+    if (Clock::now() > deadline) {
+      throw std::runtime_error("Xvfb gave no display number in time");
+    }
+    if (!server.running()) {
+      throw std::runtime_error("Xvfb ended at start: " + server.poll()->describe());
+    }
+    pollfd entry{fd, POLLIN, 0};
+    if (::poll(&entry, 1, 50) > 0) {
+      char buffer[32];
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got <= 0) {
+        throw std::runtime_error("Xvfb closed its display pipe");
+      }
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  return text.substr(0, text.find('\n'));
+}
+
+// True once a window manager has announced itself on the root window and
+// holds the substructure redirect that lets it manage new windows.
+bool windowManagerIsManaging(XConnection& x) {
+  Display* display = x.get();
+  const Atom check = x.atom("_NET_SUPPORTING_WM_CHECK");
+  const auto announced = x.windowProperty(x.root(), check, XA_WINDOW);
+  if (announced.empty()) {
+    return false;
+  }
+  const auto confirmed = x.windowProperty(static_cast<Window>(announced.front()), check, XA_WINDOW);
+  if (confirmed.empty()) {
+    return false;
+  }
+  // Asking for the redirect ourselves fails while someone else holds it.
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, x.root(), &attributes);
+  const bool taken = !x.succeeds([&] {
+    XSelectInput(display, x.root(), attributes.your_event_mask | SubstructureRedirectMask);
+  });
+  XSelectInput(display, x.root(), attributes.your_event_mask);
+  XSync(display, False);
+  return taken;
+}
+
+}  // namespace
+
+XServerSession::XServerSession() : XServerSession(Options{}) {}
+
+XServerSession::XServerSession(const Options& options) : home_("quorvane-x-home-") {
+  startServer(options);
+  if (options.withWindowManager) {
+    startWindowManager();
+  }
+}
+
+XServerSession::~XServerSession() {
+  if (windowManager_) {
+    windowManager_->stop();
+  }
+  if (server_) {
+    server_->stop();
+  }
+}
+
+void XServerSession::startServer(const Options& options) {
+  int pipeEnds[2];
+  if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  SpawnOptions spawn;
+  spawn.extraFd = pipeEnds[1];
+  const std::string screen =
+      std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+  server_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-dpi", "96",
+                               "-nolisten", "tcp", "-noreset"},
+      spawn);
+  ::close(pipeEnds[1]);
+  try {
+    displayName_ = ":" + readDisplayNumber(pipeEnds[0], *server_);
+  } catch (...) {
+    ::close(pipeEnds[0]);
+    throw;
+  }
+  ::close(pipeEnds[0]);
+
+  const Deadline deadline = deadlineIn(serverStartLimit);
+  while (!XConnection::canConnect(displayName_)) {
+    if (Clock::now() > deadline) {
+      throw std::runtime_error("Xvfb on " + displayName_ + " takes no connections");
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+void XServerSession::startWindowManager() {
+  const std::string configDir = home_.path() + "/.icewm";
+  std::filesystem::create_directories(configDir);
+  // No task bar and no splash: a plain frame around each window, focus to
+  // each new window, and focus that follows clicks only, never the pointer.
+  std::ofstream(configDir + "/preferences") << "ShowTaskBar=0\n"
+                                               "Splash=\"\"\n"
+                                               "FocusOnMap=1\n"
+                                               "ClickToFocus=1\n"
+                                               "SmartPlacement=1\n"
+                                               "ManualPlacement=0\n";
+  windowManagerLog_ = std::make_unique<CaptureFile>();
+  SpawnOptions spawn;
+  spawn.environment = {"DISPLAY=" + displayName_, "HOME=" + home_.path(),
+                       "ICEWM_PRIVCFG=" + configDir};
+  spawn.stdoutFd = windowManagerLog_->fd();
+  spawn.stderrFd = windowManagerLog_->fd();
+  windowManager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"icewm"}, spawn);
+
+  XConnection x(displayName_);
+  const Deadline deadline = deadlineIn(windowManagerStartLimit);
+  while (!windowManagerIsManaging(x)) {
+    if (!windowManager_->running()) {
+      throw std::runtime_error("icewm ended at start (" + windowManager_->poll()->describe() +
+                               "): " + windowManagerLog_->text());
+    }
+    if (Clock::now() > deadline) {
+      throw std::runtime_error("icewm did not take over the screen in time: " +
+                               windowManagerLog_->text());
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+void XServerSession::killServer() {
+  server_->sendSignal(SIGKILL);
+  server_->waitUntil(deadlineIn(std::chrono::hours(1)));
+}
+
+}  // namespace quorvane::e2e

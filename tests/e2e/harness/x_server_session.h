@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "harness/child_process.h"
+
+namespace quorvane::e2e {
+
+// A private X server (Xvfb on the first free display, 24-bit colour, 96 dpi)
+// with the icewm window manager, which honours the Motif window hints. The
+// window manager gets a scratch home of its own. Both are torn down when the
+// session ends, and neither outlives the process that started them.
+class XServerSession {
+ public:
+  struct Options {
+    bool withWindowManager = true;
+    int width = 1024;
+    int height = 768;
+  };
+
+  XServerSession();
+  explicit XServerSession(const Options& options);
+  XServerSession(const XServerSession&) = delete;
+  XServerSession& operator=(const XServerSession&) = delete;
+  ~XServerSession();
+
+  const std::string& displayName() const { return displayName_; }  // ":N"
+  pid_t serverPid() const { return server_->pid(); }
+
+  // Kills the X server outright, as a crash would, and reaps it.
+  void killServer();
+
+ private:
+  void startServer(const Options& options);
+  void startWindowManager();
+
+  TemporaryDirectory home_;
+  std::string displayName_;
+  std::unique_ptr<ChildProcess> server_;
+  std::unique_ptr<ChildProcess> windowManager_;
+  std::unique_ptr<CaptureFile> windowManagerLog_;
+};
+
+}  // namespace quorvane::e2e
