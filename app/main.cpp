@@ -25,8 +25,7 @@ int main() {
   char* qtArgv[] = {programName, nullptr};
 
   // On dense screens scale by a whole number only, so the line art stays crisp.
-  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-      Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication application(qtArgc, qtArgv);
 
   try {

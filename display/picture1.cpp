@@ -48,13 +48,11 @@ Picture1::Picture1(core::AnimationState& state, core::WindowOperations& window,
   setObjectName(QStringLiteral("Picture1"));
   setGeometry(0, 0, boxWidth, boxHeight);
   setFocusPolicy(Qt::StrongFocus);
-  setMouseTracking(true);  // pointer moves count with no button held
+  setMouseTracking(true);                 // pointer moves count with no button held
   setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel
 }
 
-QRect Picture1::interiorRect() {
-  return {boxEdge, boxEdge, interiorWidth, interiorHeight};
-}
+QRect Picture1::interiorRect() { return {boxEdge, boxEdge, interiorWidth, interiorHeight}; }
 
 void Picture1::setPicture(const FramePicture& picture) {
   picture_ = &picture;

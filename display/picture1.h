@@ -20,8 +20,8 @@ class Picture1 final : public QWidget {
   Q_OBJECT
 
  public:
-  Picture1(core::AnimationState& state, core::WindowOperations& window,
-           HandlerDispatch& handlers, QWidget* parent);
+  Picture1(core::AnimationState& state, core::WindowOperations& window, HandlerDispatch& handlers,
+           QWidget* parent);
 
   // The picture shown, or none before the first show.
   const FramePicture* picture() const { return picture_; }

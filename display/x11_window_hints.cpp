@@ -3,13 +3,13 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+
+#include <xcb/xcb.h>
 
 namespace quorvane::display {
 

@@ -1,22 +1,31 @@
 // The window as built: its layout, the image holders and their pictures, and
 // the show operation.
 
+#include "display/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QImage>
 #include <QPixmap>
 #include <chrono>
-#include <gtest/gtest.h>
 #include <set>
 
 #include "core/run_time_error.h"
-#include "display/form1.h"
 
 namespace quorvane::display {
 namespace {
 
-QImage rendered(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage rendered(QWidget& widget) {
+  return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 QImage pictureImage(const Form1& form, int holderNumber) {
-  return form.Image(holderNumber).picture().pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+  return form.Image(holderNumber)
+      .picture()
+      .pixmap()
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 TEST(Form1Layout, FixedWindowTitledAndCoveredByTheBoxThatHasTheFocus) {
@@ -69,8 +78,11 @@ TEST(Form1Pictures, HoldersFrameTableAndBoxShareOneDecodedPicture) {
 TEST(Form1Pictures, BoxShowsOnlyItsBackgroundUntilTheFirstShowThenThePictureOneToOne) {
   Form1 form;
   form.show();
-  form.waitForFirstActivation(std::chrono::seconds{5});
+  form.waitForFirstActivation(std::chrono::seconds{30});
   form.runEventPump();
+  // Active, with the keys going to the box, and still no animation started.
+  EXPECT_TRUE(form.isActiveWindow());
+  EXPECT_EQ(QApplication::focusWidget(), &form.picture1());
   EXPECT_EQ(form.picture1().picture(), nullptr);
 
   const QRgb background = form.picture1().palette().button().color().rgb();

@@ -1,8 +1,9 @@
 // Runs the display tests inside one QApplication (offscreen: the test's
 // environment sets QT_QPA_PLATFORM). Listing the tests needs no application.
 
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

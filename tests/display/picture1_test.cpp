@@ -1,12 +1,13 @@
 // What the display box hands to the key and mouse handlers: pointer positions
 // in the box's user units, characters, clicks, and the end of the program.
 
+#include <gtest/gtest.h>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <cstdint>
-#include <gtest/gtest.h>
 #include <variant>
 
 #include "core/run_time_error.h"
@@ -29,7 +30,7 @@ TEST(UserUnits, InteriorPixelsMapOntoTheBoxsScale) {
       {259, 309, 14.825549F, 12.0703125F},  // last visible pixel
       {260, 764, 14.88279F, 29.84375F},     // far corner of the whole interior
       {130, 382, 7.441395F, 14.921875F},
-      {-12, -12, -0.6868980F, -0.46875F},   // held pointer above and left of the box
+      {-12, -12, -0.6868980F, -0.46875F},  // held pointer above and left of the box
   };
   for (const UserUnitCase& c : cases) {
     const UserPosition user = toUserUnits(c.column, c.row);
