@@ -23,17 +23,17 @@ constexpr double defaultRefreshRate = 60.0;
 
 Form1::Form1()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      Picture1_(new Picture1(state_, *this, handlers_, this)),
+      picture1_(new Picture1(state_, *this, handlers_, this)),
       loop_(state_, frames_, *this, pacing_) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromLatin1(form1Title));
   setFixedSize(windowWidth, windowHeight);
   for (int number = 1; number <= holderCount; ++number) {
-    holders_[static_cast<std::size_t>(number - 1)] = new ImageHolder(number, Picture1_);
+    holders_[static_cast<std::size_t>(number - 1)] = new ImageHolder(number, picture1_);
   }
   // The box is the only element that takes the focus, and has it from the start.
   setFocusPolicy(Qt::NoFocus);
-  Picture1_->setFocus();
+  picture1_->setFocus();
 }
 
 void Form1::waitForFirstActivation(std::chrono::milliseconds fallback) {
@@ -52,11 +52,11 @@ void Form1::showPicture(const core::Picture& picture) {
   if (framePicture == nullptr) {
     throw core::RunTimeError("the display box can show only the window's own frame pictures");
   }
-  if (framePicture == Picture1_->picture()) {
+  if (framePicture == picture1_->picture()) {
     return;  // already on screen
   }
   refreshPacing_.waitForNextRefresh(refreshPeriod());
-  Picture1_->setPicture(*framePicture);
+  picture1_->setPicture(*framePicture);
 }
 
 void Form1::runEventPump() {

@@ -56,7 +56,7 @@ class Form1 final : public QWidget, public core::WindowOperations {
   core::AnimationState& state() { return state_; }
   const core::FrameTable& frames() const { return frames_; }
   core::AnimationLoop& animationLoop() { return loop_; }
-  Picture1& picture1() { return *Picture1_; }
+  Picture1& picture1() { return *picture1_; }
   const ImageHolder& Image(int holderNumber) const;
 
  protected:
@@ -73,7 +73,7 @@ class Form1 final : public QWidget, public core::WindowOperations {
   core::AnimationState state_;
   core::FrameTable frames_;
   HandlerDispatch handlers_;
-  Picture1* Picture1_;                               // a child widget: Qt owns it
+  Picture1* picture1_;                               // a child widget: Qt owns it
   std::array<ImageHolder*, holderCount> holders_{};  // children of Picture1
   core::PacingCount pacing_;
   core::AnimationLoop loop_;
