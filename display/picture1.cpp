@@ -69,7 +69,9 @@ void Picture1::paintEvent(QPaintEvent* /*event*/) {
   } else {
     painter.fillRect(interior, palette().button());
   }
-  // The classic sunken edge: dark over light outside, shadow over midlight inside.
+  // The classic two-tone sunken edge: the outer line dark along the top and
+  // left and light along the bottom and right, the inner line shadow and
+  // midlight the same way round.
   qDrawWinPanel(&painter, rect(), palette(), /*sunken=*/true);
 }
 
