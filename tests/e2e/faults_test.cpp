@@ -27,7 +27,8 @@ TEST(ServerLossTest, KillingTheXServerEndsTheProgramWithAMessageAndAFailureStatu
   {
     XConnection x(session.displayName());
     ProgramScreen screen(x);
-    program = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, session.displayName());
+    program = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, session.displayName(),
+                                             RunningProgram::Priority::belowWatcher);
     screen.findWindow(program->process(), deadlineIn(startLimit));
     ASSERT_TRUE(screen.entrySequence(2, deadlineIn(changeLimit)).size() == 2)
         << "the animation did not run";

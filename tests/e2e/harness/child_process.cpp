@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +115,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const SpawnOpti
     }
     if (options.ownProcessGroup) {
       ::setpgid(0, 0);
+    }
+    if (options.niceness != 0) {
+      ::setpriority(PRIO_PROCESS, 0, options.niceness);
     }
     const int devNull = ::open("/dev/null", O_RDWR);
     ::dup2(devNull, 0);

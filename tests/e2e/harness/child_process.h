@@ -31,6 +31,7 @@ struct SpawnOptions {
   int stderrFd = -1;                     // -1: /dev/null
   int extraFd = -1;                      // handed to the child as file descriptor 3
   bool ownProcessGroup = false;          // the child leads a new process group
+  int niceness = 0;                      // added to the child's scheduling niceness
 };
 
 // A child process that never outlives its parent: it gets SIGKILL when the

@@ -168,10 +168,16 @@ std::optional<std::optional<int>> ProgramScreen::readChangedScreen() {
   if (!screenChanged_) {
     return std::nullopt;
   }
-  // Take the report first, so that a change while reading is reported again.
+  // Take the report first, so that a change while reading is reported again;
+  // hold the server meanwhile, so that the picture read is the one reported
+  // and not half of the next.
   screenChanged_ = false;
+  XGrabServer(x_.get());
   x_.succeeds([&] { XDamageSubtract(x_.get(), damage_, None, None); });
-  return shownEntry();
+  const auto entry = shownEntry();
+  XUngrabServer(x_.get());
+  XFlush(x_.get());
+  return entry;
 }
 
 std::string ProgramScreen::title() {

@@ -37,7 +37,8 @@ class ProgramTest : public ::testing::Test {
     // The pointer waits in a far corner, away from where windows are placed.
     input_->movePointerTo({1023, 767});
     screen_ = std::make_unique<ProgramScreen>(*x_);
-    program_ = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, displayName_);
+    program_ = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, displayName_,
+                                                RunningProgram::Priority::belowWatcher);
     screen_->findWindow(program_->process(), deadlineIn(startLimit));
     ASSERT_TRUE(screen_->waitForKeyboardFocus(deadlineIn(startLimit)))
         << "the window never got the keyboard focus";

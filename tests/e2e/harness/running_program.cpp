@@ -8,9 +8,15 @@
 
 namespace quorvane::e2e {
 
-RunningProgram::RunningProgram(const std::string& programPath, const std::string& displayName) {
+RunningProgram::RunningProgram(const std::string& programPath, const std::string& displayName,
+                               Priority priority) {
   SpawnOptions options;
-  options.environment = {"DISPLAY=" + displayName, "QT_QPA_PLATFORM=xcb"};
+  options.niceness = priority == Priority::belowWatcher ? 10 : 0;
+  // A runtime directory of its own, as a desktop session gives every
+  // program, so that the toolkit has nothing to warn about on the error
+  // output and whatever appears there is the program's own.
+  options.environment = {"DISPLAY=" + displayName, "QT_QPA_PLATFORM=xcb",
+                         "XDG_RUNTIME_DIR=" + runtimeDir_.path()};
   options.stderrFd = errors_.fd();
   options.ownProcessGroup = true;
   process_ = std::make_unique<ChildProcess>(std::vector<std::string>{programPath}, options);

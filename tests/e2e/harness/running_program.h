@@ -11,7 +11,17 @@ namespace quorvane::e2e {
 // with its error output kept for the test to read.
 class RunningProgram {
  public:
-  RunningProgram(const std::string& programPath, const std::string& displayName);
+  // How the program shares the processor with the test that watches it.
+  enum class Priority {
+    normal,
+    // Below the watching test and the X server: the viewer keeps a processor
+    // busy with its pacing count, and a test that reads back each picture as
+    // it lands must not wait behind the viewers of tests running beside it.
+    belowWatcher,
+  };
+
+  RunningProgram(const std::string& programPath, const std::string& displayName,
+                 Priority priority = Priority::normal);
 
   ChildProcess& process() { return *process_; }
   pid_t pid() const { return process_->pid(); }
@@ -21,6 +31,7 @@ class RunningProgram {
   bool groupAlive() const;
 
  private:
+  TemporaryDirectory runtimeDir_{"quorvane-runtime-"};
   CaptureFile errors_;
   std::unique_ptr<ChildProcess> process_;
 };

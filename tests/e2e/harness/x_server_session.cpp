@@ -107,7 +107,7 @@ void XServerSession::startServer(const Options& options) {
       spawn);
   ::close(pipeEnds[1]);
   try {
-    displayName_ = ":" + readDisplayNumber(pipeEnds[0], *server_);
+    displayName_ = std::string(":").append(readDisplayNumber(pipeEnds[0], *server_));
   } catch (...) {
     ::close(pipeEnds[0]);
     throw;
