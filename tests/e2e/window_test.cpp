@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "harness/drawing_recorder.h"
 #include "harness/program_test.h"
+#include "harness/x_server_session.h"
 
 namespace quorvane::e2e {
 namespace {
@@ -40,19 +44,34 @@ TEST_F(WindowTest, HasItsTitleAFixedInteriorAndOnlyAMovableTitledFrame) {
   EXPECT_EQ(screen_->attributes().height, 312);
 }
 
-// The screen is watched from before the program starts, and only captures
-// that equal one of the 36 pictures pixel for pixel count as frames.
-TEST_F(WindowTest, ShowsFrameZeroFirstThenAdvancesForwardInTheLargeLiftSetting) {
-  screen_->entrySequence(8, deadlineIn(changeLimit * 2));
-  const std::vector<int>& entries = screen_->entriesSeen();
-  ASSERT_GE(entries.size(), 8U) << "the visible interior did not show frame after frame exactly";
-  EXPECT_EQ(entries.front(), 0) << "the first picture on screen";
-  for (std::size_t i = 1; i < entries.size(); ++i) {
-    EXPECT_EQ(frameSetOf(entries[i]), 0) << "entry " << entries[i];
-    // One frame per pass; a frame may come and go between two looks at a busy screen.
-    const int step = frameStep(entries[i - 1], entries[i]);
-    EXPECT_GE(step, 1) << "from entry " << entries[i - 1] << " to " << entries[i];
-    EXPECT_LE(step, 3) << "from entry " << entries[i - 1] << " to " << entries[i];
+// Every image the program sends is recorded from before it starts, so even
+// a frame that the next one replaces within a millisecond is seen; and what
+// the screen shows is read back as well, pixel for pixel.
+TEST(FrameOrderTest, ShowsFrameZeroFirstThenAdvancesForwardInTheLargeLiftSetting) {
+  XServerSession::Options options;
+  options.sharedMemory = false;
+  XServerSession session(options);
+  XConnection x(session.displayName());
+  ProgramScreen screen(x);
+  DrawingRecorder recorder(session.displayName());
+  RunningProgram program(QUORVANE_PROGRAM, session.displayName(),
+                         RunningProgram::Priority::belowWatcher);
+  screen.findWindow(program.process(), deadlineIn(startLimit));
+
+  // On screen: the visible interior is exactly one frame, and frames follow.
+  const std::vector<int> onScreen = screen.entrySequence(3, deadlineIn(changeLimit));
+  ASSERT_EQ(onScreen.size(), 3U) << "the visible interior did not show frame after frame exactly";
+
+  std::vector<int> drawn;
+  const Deadline deadline = deadlineIn(changeLimit);
+  while ((drawn = recorder.entriesDrawnInto(screen.window())).size() < 8 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_GE(drawn.size(), 8U) << "fewer than 8 frames drawn";
+  EXPECT_EQ(drawn.front(), 0) << "the first frame drawn";
+  for (std::size_t i = 1; i < drawn.size(); ++i) {
+    EXPECT_EQ(frameSetOf(drawn[i]), 0) << "entry " << drawn[i];
+    EXPECT_EQ(frameStep(drawn[i - 1], drawn[i]), 1) << "from entry " << drawn[i - 1] << " to " << drawn[i];
   }
 }
 

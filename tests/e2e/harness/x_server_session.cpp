@@ -101,10 +101,12 @@ void XServerSession::startServer(const Options& options) {
   spawn.extraFd = pipeEnds[1];
   const std::string screen =
       std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
-  server_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-dpi", "96",
-                               "-nolisten", "tcp", "-noreset"},
-      spawn);
+  std::vector<std::string> command{"Xvfb",   "-displayfd", "3",   "-screen", "0",      screen,
+                                   "-dpi",   "96",         "-nolisten", "tcp", "-noreset"};
+  if (!options.sharedMemory) {
+    command.insert(command.end(), {"-extension", "MIT-SHM"});
+  }
+  server_ = std::make_unique<ChildProcess>(command, spawn);
   ::close(pipeEnds[1]);
   try {
     displayName_ = std::string(":").append(readDisplayNumber(pipeEnds[0], *server_));

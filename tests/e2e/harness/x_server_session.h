@@ -15,6 +15,9 @@ class XServerSession {
  public:
   struct Options {
     bool withWindowManager = true;
+    // Without shared memory, clients send their images inside their requests,
+    // where a recording of the requests can see them.
+    bool sharedMemory = true;
     int width = 1024;
     int height = 768;
   };
