@@ -150,9 +150,6 @@ void ProgramScreen::findWindow(ChildProcess& program, Deadline deadline, const s
         startDamageReports();
       }
     }
-    // A picture may come and go before the window manager is done with the
-    // window: read each one as it lands.
-    readChangedScreen();
   }
 }
 
@@ -237,7 +234,7 @@ bool ProgramScreen::hasKeyboardFocus() {
 }
 
 bool ProgramScreen::waitForKeyboardFocus(Deadline deadline) {
-  // Watching the screen meanwhile, so that no early picture goes unseen.
+  // Handling the window's events meanwhile, screen changes included.
   bool focused = false;
   watch(deadline, [&](std::optional<int>) { return focused = hasKeyboardFocus(); });
   return focused;
@@ -280,11 +277,7 @@ std::optional<int> ProgramScreen::shownEntry() {
   if (!capture) {
     return std::nullopt;
   }
-  const auto entry = FramePictures::committed().entryOf(*capture);
-  if (entry && (history_.empty() || history_.back() != *entry)) {
-    history_.push_back(*entry);
-  }
-  return entry;
+  return FramePictures::committed().entryOf(*capture);
 }
 
 void ProgramScreen::watch(Deadline deadline, const std::function<bool(std::optional<int>)>& done) {
@@ -322,16 +315,20 @@ std::vector<int> ProgramScreen::entrySequence(std::size_t count, Deadline deadli
   return sequence;
 }
 
-std::optional<int> ProgramScreen::settledEntry(std::chrono::milliseconds quiet, Deadline deadline) {
+std::optional<int> ProgramScreen::settledEntry(std::chrono::milliseconds quiet, Deadline deadline,
+                                               const ProgressClock& progress) {
+  const ProgressClock clock = progress ? progress : [] {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch());
+  };
   std::optional<int> current;
-  auto since = Clock::now();
+  auto since = clock();
   std::optional<int> settled;
   watch(deadline, [&](std::optional<int> entry) {
     if (entry && entry != current) {
       current = entry;
-      since = Clock::now();
+      since = clock();
     }
-    if (current && Clock::now() - since >= quiet) {
+    if (current && clock() - since >= quiet) {
       settled = current;
     }
     return settled.has_value();

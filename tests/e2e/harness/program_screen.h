@@ -37,12 +37,13 @@ struct ScreenPoint {
 
 // The program's window as the X server sees it: found by its title among
 // the top-level client windows, and watched through damage reports, so that
-// every picture the program puts on screen is read back as soon as it lands
-// and identified as a frame-table entry.
+// each picture the program puts on screen is read back soon after it lands
+// and identified as a frame-table entry. (A picture that the next one
+// replaces within a millisecond can go unseen; DrawingRecorder sees those.)
 class ProgramScreen {
  public:
   // Starts watching for new windows; make it before the program starts, so
-  // that even the first picture is seen.
+  // that its window is noticed as soon as it is made.
   explicit ProgramScreen(XConnection& x);
   ProgramScreen(const ProgramScreen&) = delete;
   ProgramScreen& operator=(const ProgramScreen&) = delete;
@@ -78,13 +79,14 @@ class ProgramScreen {
   // with the one on screen now; stops at `count` entries or the deadline.
   std::vector<int> entrySequence(std::size_t count, Deadline deadline);
   // Waits until the shown entry has not changed for `quiet`; returns it.
-  std::optional<int> settledEntry(std::chrono::milliseconds quiet, Deadline deadline);
+  // `progress`, if given, is the clock that measures the quiet: the
+  // program's own processor time, say, so that a program starved of the
+  // processor by other work does not look as if it had stopped.
+  using ProgressClock = std::function<std::chrono::nanoseconds()>;
+  std::optional<int> settledEntry(std::chrono::milliseconds quiet, Deadline deadline,
+                                  const ProgressClock& progress = {});
   // Every entry that appears within `span`, in order, each different from the one before.
   std::vector<int> entriesDuring(std::chrono::milliseconds span);
-
-  // Every entry seen on screen since the window was found, in order, each
-  // different from the one before.
-  const std::vector<int>& entriesSeen() const { return history_; }
 
   // Sends the close request a window manager sends (WM_DELETE_WINDOW).
   void requestClose();
@@ -108,7 +110,6 @@ class ProgramScreen {
   Damage damage_ = None;
   int damageEventBase_ = 0;
   bool screenChanged_ = false;
-  std::vector<int> history_;
 };
 
 }  // namespace quorvane::e2e

@@ -21,7 +21,8 @@ inline constexpr auto startLimit = 120s;
 inline constexpr auto changeLimit = 30s;
 inline constexpr auto endLimit = 30s;
 // How long a frame must stay to count as stopped: many passes at the
-// start-up pace.
+// start-up pace. Measured in the program's own processor time when waiting
+// for a stop, as the program counts busily in every pass, stopped or not.
 inline constexpr auto stillSpan = 1500ms;
 
 // Each test starts the viewer afresh on the test binary's X server and waits
@@ -70,7 +71,9 @@ class ProgramTest : public ::testing::Test {
 
   // Waits until the animation stands still and returns the entry it shows.
   int settledEntry() {
-    const auto entry = screen_->settledEntry(stillSpan, deadlineIn(changeLimit));
+    const pid_t pid = program_->pid();
+    const auto entry = screen_->settledEntry(stillSpan, deadlineIn(startLimit),
+                                             [pid] { return processorTimeOf(pid); });
     if (!entry) {
       ADD_FAILURE() << "the animation did not come to rest";
       return -1;

@@ -1,6 +1,7 @@
 #include "harness/running_program.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -42,6 +43,28 @@ MemoryFigures memoryOf(pid_t pid) {
     }
   }
   return figures;
+}
+
+std::chrono::nanoseconds processorTimeOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // The fields after the command name, which is in parentheses and may hold spaces.
+  const std::size_t afterName = line.rfind(')');
+  if (afterName == std::string::npos) {
+    return std::chrono::nanoseconds(0);
+  }
+  std::istringstream fields(line.substr(afterName + 2));
+  std::string field;
+  long long ticks = 0;
+  // Fields 3.. of the line: utime and stime are the 14th and 15th.
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number == 14 || number == 15) {
+      ticks += std::stoll(field);
+    }
+  }
+  static const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+  return std::chrono::nanoseconds(ticks * 1'000'000'000LL / ticksPerSecond);
 }
 
 }  // namespace quorvane::e2e

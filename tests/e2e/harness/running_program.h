@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -42,5 +43,9 @@ struct MemoryFigures {
   long peakResidentKiB = 0;  // VmHWM
 };
 MemoryFigures memoryOf(pid_t pid);
+
+// The processor time a process has used so far (user and system), from
+// /proc/<pid>/stat; it stops growing once the process is gone.
+std::chrono::nanoseconds processorTimeOf(pid_t pid);
 
 }  // namespace quorvane::e2e
