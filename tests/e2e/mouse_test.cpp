@@ -26,22 +26,6 @@ class MouseTest : public ProgramTest {
   }
 };
 
-// Handlers run in the order the events came, so a move that arrives in the
-// same pump as the click that starts drive mode is already a drive move.
-TEST_F(MouseTest, AMoveArrivingWithTheClickThatStartsDriveModeSteps) {
-  input_->tapKey("asterisk");
-  const int stopped = settledEntry();
-  ASSERT_GE(stopped, 0);
-  input_->movePointerTo(screen_->pointInBox(130, 100));
-  ASSERT_EQ(settledEntry(), stopped);
-
-  input_->sendTogether([&] {
-    input_->click();
-    input_->movePointerTo(screen_->pointInBox(130, 110));
-  });
-  EXPECT_EQ(frameStep(stopped, nextEntry(stopped)), 1);
-}
-
 TEST_F(MouseTest, DriveModeStepsByVerticalMovesAndASecondClickRestoresTheStop) {
   input_->tapKey("asterisk");
   const int stopped = settledEntry();

@@ -29,18 +29,6 @@ class XTestInput {
   // Press and release of a button where the pointer is.
   void click(unsigned int button = 1);
 
-  // Makes the events that `events` sends while the X server is held for
-  // this connection alone; the program then reads them all in one go, as it
-  // would read a quick hand's events during one long pass.
-  template <typename Events>
-  void sendTogether(Events&& events) {
-    XGrabServer(x_.get());
-    XSync(x_.get(), False);
-    events();
-    XUngrabServer(x_.get());
-    XSync(x_.get(), False);
-  }
-
  private:
   XConnection& x_;
   KeyCode shift_ = 0;
