@@ -60,24 +60,39 @@ bool XConnection::canConnect(const std::string& displayName) {
 
 unsigned long XConnection::errorCount() { return errorsSeen.load(); }
 
+namespace {
+
+// Reads up to `maxLength` 32-bit units of a window property and hands its
+// items to `consume` when the property has the given type and item format.
+template <typename Consume>
+void readProperty(Display* display, Window window, Atom property, Atom type, int format,
+                  long maxLength, Consume&& consume) {
+  Atom actualType = None;
+  int actualFormat = 0;
+  unsigned long count = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, property, 0, maxLength, False, type, &actualType,
+                         &actualFormat, &count, &remaining, &data) == Success &&
+      data != nullptr) {
+    if (actualFormat == format && actualType == type) {
+      consume(data, count);
+    }
+    XFree(data);
+  }
+}
+
+}  // namespace
+
 std::vector<unsigned long> XConnection::windowProperty(Window window, Atom property, Atom type) {
   std::vector<unsigned long> items;
   succeeds([&] {
-    Atom actualType = None;
-    int actualFormat = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, property, 0, 1024, False, type, &actualType,
-                           &actualFormat, &count, &remaining, &data) == Success &&
-        data != nullptr) {
-      if (actualFormat == 32 && actualType == type) {
-        // Xlib hands 32-bit items back as longs.
-        const auto* values = reinterpret_cast<const unsigned long*>(data);
-        items.assign(values, values + count);
-      }
-      XFree(data);
-    }
+    readProperty(display_, window, property, type, 32, 1024,
+                 [&](const unsigned char* data, unsigned long count) {
+                   // Xlib hands 32-bit items back as longs.
+                   const auto* values = reinterpret_cast<const unsigned long*>(data);
+                   items.assign(values, values + count);
+                 });
   });
   return items;
 }
@@ -85,19 +100,10 @@ std::vector<unsigned long> XConnection::windowProperty(Window window, Atom prope
 std::string XConnection::textProperty(Window window, Atom property, Atom type) {
   std::string text;
   succeeds([&] {
-    Atom actualType = None;
-    int actualFormat = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, property, 0, 4096, False, type, &actualType,
-                           &actualFormat, &count, &remaining, &data) == Success &&
-        data != nullptr) {
-      if (actualFormat == 8 && actualType == type) {
-        text.assign(reinterpret_cast<const char*>(data), count);
-      }
-      XFree(data);
-    }
+    readProperty(display_, window, property, type, 8, 4096,
+                 [&](const unsigned char* data, unsigned long count) {
+                   text.assign(reinterpret_cast<const char*>(data), count);
+                 });
   });
   return text;
 }
