@@ -40,8 +40,11 @@ void Form1::waitForFirstActivation(std::chrono::milliseconds fallback) {
   QTimer fallbackTimer;
   fallbackTimer.setSingleShot(true);
   fallbackTimer.start(fallback);
+  // Keys and pointer events that come before the animation starts stay
+  // queued for its first event pump, where the handlers take them.
   while (!activated_ && fallbackTimer.isActive()) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
+                                    QEventLoop::ExcludeUserInputEvents);
   }
 }
 
