@@ -168,6 +168,10 @@ int soak(const Settings& settings) {
     std::this_thread::sleep_for(clickSeparation);
     input.movePointerTo(screen.pointInBox(130, 150));
     input.click();
+    // The window manager may hold a click back and replay it later; a key
+    // sent at once could then reach the viewer before the click, and the
+    // click's restore of the run would undo it.
+    std::this_thread::sleep_for(clickSeparation);
   }
   input.tapKey(XK_plus);
   const bool alive = program.process().running();
