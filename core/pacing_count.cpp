@@ -1,26 +1,11 @@
 #include "core/pacing_count.h"
 
+#include <limits>
 #include <variant>
 
 namespace quorvane::core {
 
 namespace {
-
-// True while the counter has not passed the limit. A 64-bit counter holds
-// every whole number up to the largest 32-bit `k`; a real `k` is compared at
-// double precision, which is exact for every counter this loop can reach.
-bool withinLimit(std::int64_t counter, const PaceLimit& limit) {
-  return std::visit(
-      [counter](auto value) {
-        using Value = decltype(value);
-        if constexpr (std::is_same_v<Value, float>) {
-          return static_cast<double>(counter) <= static_cast<double>(value);
-        } else {
-          return counter <= static_cast<std::int64_t>(value);
-        }
-      },
-      limit);
-}
 
 void busyWaitUntil(std::chrono::steady_clock::time_point deadline) {
   while (std::chrono::steady_clock::now() < deadline) {
@@ -34,6 +19,8 @@ constexpr std::int64_t countsPerClockCheck = 256;
 
 PacingCount::PacingCount(std::chrono::nanoseconds costOfOneCount) : cost_(costOfOneCount) {}
 
+// The counter runs from 0 for as long as it does not exceed `k`, compared as
+// `k`'s own kind: a real `k` is not rounded, so its whole part bounds the count.
 std::int64_t PacingCount::countsFor(const PaceLimit& limit) {
   return std::visit(
       [](auto value) -> std::int64_t {
@@ -41,6 +28,10 @@ std::int64_t PacingCount::countsFor(const PaceLimit& limit) {
         if constexpr (std::is_same_v<Value, float>) {
           if (!(value >= 0.0F)) {
             return 0;  // negative (or not a number): the count is empty
+          }
+          constexpr auto largest = std::numeric_limits<std::int64_t>::max();
+          if (value >= static_cast<float>(largest)) {
+            return largest;  // more counts than any run can make
           }
           return static_cast<std::int64_t>(value) + 1;
         } else {
@@ -52,18 +43,17 @@ std::int64_t PacingCount::countsFor(const PaceLimit& limit) {
 
 std::int64_t PacingCount::run(const PaceLimit& limit) {
   const auto start = std::chrono::steady_clock::now();
-  std::int64_t made = 0;
-  for (std::int64_t counter = 0; withinLimit(counter, limit); ++counter) {
+  const std::int64_t counts = countsFor(limit);
+  for (std::int64_t counter = 0; counter < counts; ++counter) {
     counter_ = counter;
-    ++made;
-    if (cost_.count() > 0 && made % countsPerClockCheck == 0) {
-      busyWaitUntil(start + made * cost_);
+    if (cost_.count() > 0 && (counter + 1) % countsPerClockCheck == 0) {
+      busyWaitUntil(start + (counter + 1) * cost_);
     }
   }
   if (cost_.count() > 0) {
-    busyWaitUntil(start + made * cost_);
+    busyWaitUntil(start + counts * cost_);
   }
-  return made;
+  return counts;
 }
 
 }  // namespace quorvane::core

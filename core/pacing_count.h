@@ -26,8 +26,6 @@ class PacingCount : public Pacing {
   // Runs the count and returns how many counts it made.
   std::int64_t run(const PaceLimit& limit) override;
 
-  std::chrono::nanoseconds costOfOneCount() const { return cost_; }
-
  private:
   std::chrono::nanoseconds cost_;
   volatile std::int64_t counter_ = 0;  // each count is a real store the optimiser keeps

@@ -6,8 +6,8 @@
 namespace quorvane::display {
 
 // Runs the display box's event handlers, and only inside the event pump: an
-// event that Qt delivers at any other time (before the animation starts, say)
-// reaches no handler. A run-time error thrown by a handler must not unwind
+// event that Qt delivers at any other time (one sent straight to the box,
+// say) reaches no handler. A run-time error thrown by a handler must not unwind
 // through Qt's event dispatch, so it is kept, the rest of that pump's events
 // reach no handler, and the pump rethrows it once Qt has returned.
 class HandlerDispatch {

@@ -34,7 +34,7 @@ QPixmap decodePicture(int holderNumber) {
 }  // namespace
 
 ImageHolder::ImageHolder(int holderNumber, QWidget* box)
-    : QWidget(box), holderNumber_(holderNumber), picture_(decodePicture(holderNumber)) {
+    : QWidget(box), picture_(decodePicture(holderNumber)) {
   setObjectName(QStringLiteral("Image%1").arg(holderNumber));
   setGeometry(boxEdge, boxEdge, frameWidth, frameHeight);
   hide();

@@ -16,11 +16,9 @@ class ImageHolder final : public QWidget {
   // core::RunTimeError when it is missing or not a frame picture.
   ImageHolder(int holderNumber, QWidget* box);
 
-  int holderNumber() const { return holderNumber_; }
   const FramePicture& picture() const { return picture_; }
 
  private:
-  int holderNumber_;
   FramePicture picture_;
 };
 

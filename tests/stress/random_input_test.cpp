@@ -21,10 +21,8 @@ namespace {
 class CountOnlyPacing : public core::Pacing {
  public:
   std::int64_t run(const core::PaceLimit& limit) override {
-    total += core::PacingCount::countsFor(limit);
     return core::PacingCount::countsFor(limit);
   }
-  std::int64_t total = 0;
 };
 
 struct Viewer {
