@@ -31,13 +31,28 @@ double cosSeries(double x) {
     return sum;
 }
 
-// Splits an angle into a quarter turn count (0..3) and a rest in [-45, 45].
-void reduce(double degrees, int& quarter, double& rest) {
+// An angle split into whole quarter turns (0..3) and the rest, in radians,
+// within 45 degrees either side.
+struct Reduced {
+    int quarter;
+    double rest;
+};
+
+Reduced reduce(double degrees) {
     double d = std::fmod(degrees, 360.0);  // exact
     if (d < 0.0) d += 360.0;
     const double q = std::floor((d + 45.0) / 90.0);
-    rest = d - 90.0 * q;
-    quarter = static_cast<int>(q) % 4;
+    return {static_cast<int>(q) % 4, (d - 90.0 * q) * radiansPerDegree};
+}
+
+// sin(quarter * 90 degrees + x) for |x| <= pi/4; any quarter from 0 up.
+double sineAfterQuarters(int quarter, double x) {
+    switch (quarter % 4) {
+        case 0: return sinSeries(x);
+        case 1: return cosSeries(x);
+        case 2: return -sinSeries(x);
+        default: return -cosSeries(x);
+    }
 }
 
 // atan for |t| <= 1: two half-angle steps bring t below 0.2, then the series.
@@ -56,29 +71,14 @@ double atanSmall(double t) {
 }  // namespace
 
 double sinDeg(double degrees) {
-    int quarter = 0;
-    double rest = 0.0;
-    reduce(degrees, quarter, rest);
-    const double x = rest * radiansPerDegree;
-    switch (quarter) {
-        case 0: return sinSeries(x);
-        case 1: return cosSeries(x);
-        case 2: return -sinSeries(x);
-        default: return -cosSeries(x);
-    }
+    const Reduced r = reduce(degrees);
+    return sineAfterQuarters(r.quarter, r.rest);
 }
 
+// The cosine is the sine a quarter turn further on.
 double cosDeg(double degrees) {
-    int quarter = 0;
-    double rest = 0.0;
-    reduce(degrees, quarter, rest);
-    const double x = rest * radiansPerDegree;
-    switch (quarter) {
-        case 0: return cosSeries(x);
-        case 1: return -sinSeries(x);
-        case 2: return -cosSeries(x);
-        default: return sinSeries(x);
-    }
+    const Reduced r = reduce(degrees);
+    return sineAfterQuarters(r.quarter + 1, r.rest);
 }
 
 double atan2Deg(double y, double x) {
