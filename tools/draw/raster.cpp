@@ -18,6 +18,23 @@ int chebyshev(Pixel a, Pixel b) { return std::max(std::abs(a.x - b.x), std::abs(
 
 bool sideBySide(Pixel a, Pixel b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1; }
 
+// Where a segment running from `from` to `to` along its main axis crosses
+// the whole numbers strictly before `to` (starting at `from` itself when it
+// is whole), and the nearest whole number on the other axis at each crossing,
+// which moves by `slope` per unit along the main axis.
+template <typename Put>
+void crossingsAlong(double from, double to, double across, double slope, Put put) {
+    if (to > from) {
+        for (double u = std::ceil(from); u < to; u += 1.0) {
+            put(static_cast<int>(u), exact::roundToInt(across + (u - from) * slope));
+        }
+    } else {
+        for (double u = std::floor(from); u > to; u -= 1.0) {
+            put(static_cast<int>(u), exact::roundToInt(across + (u - from) * slope));
+        }
+    }
+}
+
 // The pixels where the segment a->b crosses the centre lines of the columns
 // (flat segment) or rows (steep segment); the end b itself belongs to the
 // next segment.
@@ -26,27 +43,9 @@ void crossings(Point a, Point b, std::vector<Mark>& out) {
     const double dy = b.y - a.y;
     if (dx == 0.0 && dy == 0.0) return;
     if (std::fabs(dx) >= std::fabs(dy)) {
-        const double slope = dy / dx;
-        if (dx > 0.0) {
-            for (double x = std::ceil(a.x); x < b.x; x += 1.0) {
-                out.push_back({{static_cast<int>(x), exact::roundToInt(a.y + (x - a.x) * slope)}});
-            }
-        } else {
-            for (double x = std::floor(a.x); x > b.x; x -= 1.0) {
-                out.push_back({{static_cast<int>(x), exact::roundToInt(a.y + (x - a.x) * slope)}});
-            }
-        }
+        crossingsAlong(a.x, b.x, a.y, dy / dx, [&](int x, int y) { out.push_back({{x, y}}); });
     } else {
-        const double slope = dx / dy;
-        if (dy > 0.0) {
-            for (double y = std::ceil(a.y); y < b.y; y += 1.0) {
-                out.push_back({{exact::roundToInt(a.x + (y - a.y) * slope), static_cast<int>(y)}});
-            }
-        } else {
-            for (double y = std::floor(a.y); y > b.y; y -= 1.0) {
-                out.push_back({{exact::roundToInt(a.x + (y - a.y) * slope), static_cast<int>(y)}});
-            }
-        }
+        crossingsAlong(a.y, b.y, a.x, dx / dy, [&](int y, int x) { out.push_back({{x, y}}); });
     }
 }
 
