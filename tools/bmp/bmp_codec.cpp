@@ -1,6 +1,7 @@
 // Writing and strictly reading the frame picture file form.
 #include "tools/bmp/frame_bitmap.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -106,10 +107,10 @@ FrameBitmap decodeBmp(std::span<const std::uint8_t> bytes, const std::string& na
     FrameBitmap picture;
     for (int y = 0; y < FrameBitmap::height; ++y) {
         const std::size_t row = rowStart(y);
-        const bool paddingClear = (bytes[row + usedRowBytes - 1] & ~lastByteUsedBits) == 0 &&
-                                  bytes[row + usedRowBytes] == 0 &&
-                                  bytes[row + usedRowBytes + 1] == 0 &&
-                                  bytes[row + usedRowBytes + 2] == 0;
+        const auto wholePaddingBytes = bytes.subspan(row + usedRowBytes, rowBytes - usedRowBytes);
+        const bool paddingClear =
+            (bytes[row + usedRowBytes - 1] & ~lastByteUsedBits) == 0 &&
+            std::all_of(wholePaddingBytes.begin(), wholePaddingBytes.end(), [](std::uint8_t b) { return b == 0; });
         if (!paddingClear) {
             refuse(name, "row padding of picture row " + std::to_string(y) + " is not zero");
         }
