@@ -3,8 +3,6 @@
 // bits where the format says; the reader names the file and field it refuses.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "committed_files.h"
@@ -12,11 +10,6 @@
 
 namespace quorvane::pictures {
 namespace {
-
-std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
@@ -26,7 +19,7 @@ TEST(CommittedPictureFiles, AllPassTheStrictReaderAndReencodeToTheSameBytes) {
     for (int holder = 1; holder <= 36; ++holder) {
         const auto file = testing::committedPicture(holder);
         SCOPED_TRACE(file.string());
-        const std::vector<std::uint8_t> bytes = fileBytes(file);
+        const std::vector<std::uint8_t> bytes = testing::fileBytes(file);
         ASSERT_EQ(bytes.size(), 11222u);
         const FrameBitmap picture = readBmpFile(file);
         EXPECT_EQ(encodeBmp(picture), bytes);

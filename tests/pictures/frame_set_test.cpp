@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "committed_files.h"
@@ -64,14 +62,9 @@ int forEachDifference(const FrameBitmap& a, const FrameBitmap& b, Visit visit) {
 
 double distanceFrom(Point centre, int x, int y) { return distance(centre, {double(x), double(y)}); }
 
-std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(FrameSet, DrawingAgainGivesTheCommittedFilesByteForByte) {
     for (int holder = 1; holder <= 36; ++holder) {
-        EXPECT_EQ(encodeBmp(drawHolderPicture(holder)), fileBytes(testing::committedPicture(holder)))
+        EXPECT_EQ(encodeBmp(drawHolderPicture(holder)), testing::fileBytes(testing::committedPicture(holder)))
             << "Image" << holder << " differs from what the drawing program draws";
     }
 }

@@ -7,8 +7,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QString>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "committed_files.h"
@@ -18,11 +16,6 @@ namespace quorvane::pictures {
 namespace {
 
 QString path(const char* relative) { return QString::fromStdString((testing::sourceDir() / relative).string()); }
-
-std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<QImage> icoImages() {
     QImageReader reader(path("app/icon/quorvane.ico"), "ico");
@@ -35,11 +28,12 @@ std::vector<QImage> icoImages() {
 }
 
 TEST(ProgramIcon, CommittedFileIsWhatTheDrawingProgramWrites) {
-    EXPECT_EQ(icon::encodeIco(icon::iconImages()), fileBytes(testing::sourceDir() / "app/icon/quorvane.ico"));
+    EXPECT_EQ(icon::encodeIco(icon::iconImages()),
+              testing::fileBytes(testing::sourceDir() / "app/icon/quorvane.ico"));
 }
 
 TEST(ProgramIcon, HoldsThreeImagesOfTheRightSizesAndDepths) {
-    const std::vector<std::uint8_t> ico = fileBytes(testing::sourceDir() / "app/icon/quorvane.ico");
+    const std::vector<std::uint8_t> ico = testing::fileBytes(testing::sourceDir() / "app/icon/quorvane.ico");
     ASSERT_GE(ico.size(), 6u + 3 * 16);
     EXPECT_EQ(ico[2] | ico[3] << 8, 1) << "an icon, not a cursor";
     ASSERT_EQ(ico[4] | ico[5] << 8, 3);
