@@ -14,7 +14,6 @@ namespace {
 // Drawables are replayed at a fixed size that holds the program's window.
 constexpr int canvasWidth = 264;
 constexpr int canvasHeight = 312;
-constexpr int boxEdge = 2;
 
 template <typename Value>
 Value read(const std::uint8_t* at) {
@@ -22,6 +21,9 @@ Value read(const std::uint8_t* at) {
   std::memcpy(&value, at, sizeof value);
   return value;
 }
+
+bool onCanvas(int x, int y) { return x >= 0 && x < canvasWidth && y >= 0 && y < canvasHeight; }
+std::size_t canvasIndex(int x, int y) { return static_cast<std::size_t>(y) * canvasWidth + x; }
 
 }  // namespace
 
@@ -67,6 +69,12 @@ void DrawingRecorder::intercept(XPointer self, XRecordInterceptData* data) {
   XRecordFreeData(data);
 }
 
+std::vector<std::uint32_t>& DrawingRecorder::canvasOf(Drawable drawable) {
+  auto& canvas = drawables_[drawable];
+  canvas.resize(canvasWidth * canvasHeight, 0xFF00FFU);
+  return canvas;
+}
+
 std::vector<int> DrawingRecorder::entriesDrawnInto(Window window) {
   // Each call takes in one buffer's worth of the recording: read on while
   // more has come.
@@ -87,8 +95,8 @@ void DrawingRecorder::replay(Window window) {
     const std::size_t header = read<std::uint16_t>(&request[2]) == 0 ? 8 : 4;
     const std::uint8_t* body = request.data() + header;
     const std::size_t bodySize = request.size() - header;
-    bool windowChanged = false;
-    Drawable drawnInto = window;
+    // The contents that now count as the window's picture, if any.
+    const std::vector<std::uint32_t>* shown = nullptr;
 
     if (request[0] == X_PutImage && request[1] == ZPixmap && bodySize >= 20) {
       const auto target = read<std::uint32_t>(body);
@@ -101,22 +109,18 @@ void DrawingRecorder::replay(Window window) {
       if (depth != 24 || bodySize < 20 + static_cast<std::size_t>(width) * height * 4) {
         continue;  // not a 24-bit image in 32-bit pixels
       }
-      auto& canvas = drawables_[target];
-      canvas.resize(canvasWidth * canvasHeight, 0xFF00FFU);
+      auto& canvas = canvasOf(target);
       for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-          const int cx = left + x;
-          const int cy = top + y;
-          if (cx >= 0 && cx < canvasWidth && cy >= 0 && cy < canvasHeight) {
-            canvas[cy * canvasWidth + cx] =
+          if (onCanvas(left + x, top + y)) {
+            canvas[canvasIndex(left + x, top + y)] =
                 read<std::uint32_t>(pixels + (static_cast<std::size_t>(y) * width + x) * 4) & 0xFFFFFFU;
           }
         }
       }
       // The program draws its frames into a backing image of the window's
       // size and copies that into the window; a frame counts once drawn.
-      windowChanged = true;
-      drawnInto = target;
+      shown = &canvas;
     } else if (request[0] == X_CopyArea && bodySize >= 24) {
       const auto source = read<std::uint32_t>(body);
       const auto target = read<std::uint32_t>(body + 4);
@@ -131,34 +135,24 @@ void DrawingRecorder::replay(Window window) {
         continue;
       }
       const std::vector<std::uint32_t> copied = from->second;
-      auto& canvas = drawables_[target];
-      canvas.resize(canvasWidth * canvasHeight, 0xFF00FFU);
+      auto& canvas = canvasOf(target);
       for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-          const int sx = sourceX + x;
-          const int sy = sourceY + y;
-          const int tx = targetX + x;
-          const int ty = targetY + y;
-          if (sx >= 0 && sx < canvasWidth && sy >= 0 && sy < canvasHeight && tx >= 0 &&
-              tx < canvasWidth && ty >= 0 && ty < canvasHeight) {
-            canvas[ty * canvasWidth + tx] = copied[sy * canvasWidth + sx];
+          if (onCanvas(sourceX + x, sourceY + y) && onCanvas(targetX + x, targetY + y)) {
+            canvas[canvasIndex(targetX + x, targetY + y)] =
+                copied[canvasIndex(sourceX + x, sourceY + y)];
           }
         }
       }
-      windowChanged = target == window;
-      drawnInto = target;
+      if (target == window) {
+        shown = &canvas;
+      }
     }
 
-    if (windowChanged) {
-      const auto& canvas = drawables_[drawnInto];
-      InteriorCapture capture;
-      capture.pixels.reserve(InteriorCapture::width * InteriorCapture::height);
-      for (int y = 0; y < InteriorCapture::height; ++y) {
-        for (int x = 0; x < InteriorCapture::width; ++x) {
-          const std::uint32_t colour = canvas[(boxEdge + y) * canvasWidth + boxEdge + x];
-          capture.pixels.push_back(colour == 0 ? 0 : colour == 0xFFFFFFU ? 1 : 2);
-        }
-      }
+    if (shown != nullptr) {
+      const auto capture = InteriorCapture::of([&](int x, int y) {
+        return (*shown)[canvasIndex(InteriorCapture::boxEdge + x, InteriorCapture::boxEdge + y)];
+      });
       const auto entry = FramePictures::committed().entryOf(capture);
       if (entry && (entries_.empty() || entries_.back() != *entry)) {
         entries_.push_back(*entry);

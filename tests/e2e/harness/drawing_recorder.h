@@ -34,6 +34,8 @@ class DrawingRecorder {
  private:
   static void intercept(XPointer self, XRecordInterceptData* data);
   void replay(Window window);
+  // What has been drawn into `drawable`, at the fixed replay size.
+  std::vector<std::uint32_t>& canvasOf(Drawable drawable);
 
   Display* control_ = nullptr;
   Display* data_ = nullptr;

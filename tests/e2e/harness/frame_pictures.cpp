@@ -17,14 +17,8 @@ FramePictures::FramePictures(const std::string& directory) {
         image.height() != InteriorCapture::height) {
       throw std::runtime_error("not a 260 x 310 frame picture: " + path);
     }
-    std::vector<std::uint8_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(image.width() * image.height()));
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) {
-        const QRgb colour = image.pixel(x, y) & 0xFFFFFFU;
-        pixels.push_back(colour == 0 ? 0 : colour == 0xFFFFFFU ? 1 : 2);
-      }
-    }
+    std::vector<std::uint8_t> pixels =
+        InteriorCapture::of([&](int x, int y) { return image.pixel(x, y); }).pixels;
     for (std::size_t earlier = 0; earlier < pictures_.size(); ++earlier) {
       if (pictures_[earlier] == pixels) {
         throw std::runtime_error("frame pictures " + std::to_string(earlier + 1) + " and " +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,12 +8,30 @@
 
 namespace quorvane::e2e {
 
-// The visible interior of the display box as read from the screen: one value
-// per pixel, row by row: 0 black, 1 white, 2 any other colour.
+// The visible interior of the display box, as read from the screen, a
+// recording or a picture: one value per pixel, row by row: 0 black, 1 white,
+// 2 any other colour.
 struct InteriorCapture {
   static constexpr int width = 260;
   static constexpr int height = 310;
+  // The interior starts this far into the window, inside the box's sunken edge.
+  static constexpr int boxEdge = 2;
   std::vector<std::uint8_t> pixels;
+
+  // The capture of the colours that `colourAt(x, y)` gives for the interior's
+  // pixels, as 0xRRGGBB (any higher bits are ignored).
+  template <typename ColourAt>
+  static InteriorCapture of(ColourAt&& colourAt) {
+    InteriorCapture capture;
+    capture.pixels.reserve(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const auto colour = static_cast<std::uint32_t>(colourAt(x, y)) & 0xFFFFFFU;
+        capture.pixels.push_back(colour == 0 ? 0 : colour == 0xFFFFFFU ? 1 : 2);
+      }
+    }
+    return capture;
+  }
 };
 
 // The 36 committed frame pictures, in frame-table order (file n is entry
