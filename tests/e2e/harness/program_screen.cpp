@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
@@ -12,9 +13,6 @@ namespace quorvane::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The display box's interior starts inside its 2-pixel sunken edge.
-constexpr int boxEdge = 2;
 
 // Waits up to `limit` for the X connection to have something to read.
 void waitForEvents(Display* display, std::chrono::milliseconds limit) {
@@ -59,27 +57,19 @@ bool ProgramScreen::titleMatches(Window candidate, const std::string& title) {
 }
 
 std::optional<Window> ProgramScreen::searchTree(Window parent, const std::string& title) {
-  Window rootReturn = None;
-  Window parentReturn = None;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  std::optional<Window> found;
-  if (!x_.succeeds([&] {
-        XQueryTree(x_.get(), parent, &rootReturn, &parentReturn, &children, &count);
-      })) {
-    return found;
+  const auto links = x_.treeLinks(parent);
+  if (!links) {
+    return std::nullopt;
   }
-  for (unsigned int i = 0; i < count && !found; ++i) {
-    if (titleMatches(children[i], title)) {
-      found = children[i];
-    } else {
-      found = searchTree(children[i], title);
+  for (const Window child : links->children) {
+    if (titleMatches(child, title)) {
+      return child;
+    }
+    if (auto found = searchTree(child, title)) {
+      return found;
     }
   }
-  if (children != nullptr) {
-    XFree(children);
-  }
-  return found;
+  return std::nullopt;
 }
 
 void ProgramScreen::startDamageReports() {
@@ -161,7 +151,7 @@ void ProgramScreen::handleWaitingEvents(const std::string& title) {
   }
 }
 
-std::optional<std::optional<int>> ProgramScreen::readChangedScreen() {
+std::optional<int> ProgramScreen::readChangedScreen() {
   if (!screenChanged_) {
     return std::nullopt;
   }
@@ -218,17 +208,11 @@ bool ProgramScreen::hasKeyboardFocus() {
     if (focus == window_) {
       return true;
     }
-    Window rootReturn = None;
-    Window parent = None;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!x_.succeeds([&] { XQueryTree(x_.get(), focus, &rootReturn, &parent, &children, &count); })) {
+    const auto links = x_.treeLinks(focus);
+    if (!links) {
       return false;
     }
-    if (children != nullptr) {
-      XFree(children);
-    }
-    focus = parent;
+    focus = links->parent;
   }
   return false;
 }
@@ -245,8 +229,8 @@ ScreenPoint ProgramScreen::pointInBox(int column, int row) {
   int y = 0;
   Window child = None;
   x_.succeeds([&] {
-    XTranslateCoordinates(x_.get(), window_, x_.root(), boxEdge + column, boxEdge + row, &x, &y,
-                          &child);
+    XTranslateCoordinates(x_.get(), window_, x_.root(), InteriorCapture::boxEdge + column,
+                          InteriorCapture::boxEdge + row, &x, &y, &child);
   });
   return {x, y};
 }
@@ -254,20 +238,13 @@ ScreenPoint ProgramScreen::pointInBox(int column, int row) {
 std::optional<InteriorCapture> ProgramScreen::captureInterior() {
   XImage* image = nullptr;
   x_.succeeds([&] {
-    image = XGetImage(x_.get(), window_, boxEdge, boxEdge, InteriorCapture::width,
-                      InteriorCapture::height, AllPlanes, ZPixmap);
+    image = XGetImage(x_.get(), window_, InteriorCapture::boxEdge, InteriorCapture::boxEdge,
+                      InteriorCapture::width, InteriorCapture::height, AllPlanes, ZPixmap);
   });
   if (image == nullptr) {
     return std::nullopt;
   }
-  InteriorCapture capture;
-  capture.pixels.reserve(InteriorCapture::width * InteriorCapture::height);
-  for (int y = 0; y < InteriorCapture::height; ++y) {
-    for (int x = 0; x < InteriorCapture::width; ++x) {
-      const unsigned long colour = XGetPixel(image, x, y) & 0xFFFFFFUL;
-      capture.pixels.push_back(colour == 0 ? 0 : colour == 0xFFFFFFUL ? 1 : 2);
-    }
-  }
+  auto capture = InteriorCapture::of([&](int x, int y) { return XGetPixel(image, x, y); });
   XDestroyImage(image);
   return capture;
 }
@@ -287,7 +264,7 @@ void ProgramScreen::watch(Deadline deadline, const std::function<bool(std::optio
   while (Clock::now() < deadline) {
     waitForEvents(x_.get(), untilDeadline(deadline, 20ms));
     handleWaitingEvents({});
-    if (done(readChangedScreen().value_or(std::nullopt))) {
+    if (done(readChangedScreen())) {
       return;
     }
   }
@@ -337,14 +314,7 @@ std::optional<int> ProgramScreen::settledEntry(std::chrono::milliseconds quiet, 
 }
 
 std::vector<int> ProgramScreen::entriesDuring(std::chrono::milliseconds span) {
-  std::vector<int> seen;
-  watch(deadlineIn(span), [&](std::optional<int> entry) {
-    if (entry && (seen.empty() || seen.back() != *entry)) {
-      seen.push_back(*entry);
-    }
-    return false;
-  });
-  return seen;
+  return entrySequence(std::numeric_limits<std::size_t>::max(), deadlineIn(span));
 }
 
 void ProgramScreen::requestClose() {

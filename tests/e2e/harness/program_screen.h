@@ -101,9 +101,9 @@ class ProgramScreen {
   void startDamageReports();
   bool handleEvent(XEvent& event, const std::string& title);
   void handleWaitingEvents(const std::string& title);
-  // After a damage report: the entry now on screen (nullopt inside if it
-  // shows none); nullopt if nothing was reported.
-  std::optional<std::optional<int>> readChangedScreen();
+  // After a damage report: the entry now on screen, if it shows one;
+  // nullopt also if nothing was reported.
+  std::optional<int> readChangedScreen();
 
   XConnection& x_;
   Window window_ = None;

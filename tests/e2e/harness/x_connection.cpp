@@ -108,4 +108,21 @@ std::string XConnection::textProperty(Window window, Atom property, Atom type) {
   return text;
 }
 
+std::optional<XConnection::TreeLinks> XConnection::treeLinks(Window window) {
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  const bool found =
+      succeeds([&] { XQueryTree(display_, window, &root, &parent, &children, &count); });
+  std::optional<TreeLinks> links;
+  if (found) {
+    links = TreeLinks{parent, std::vector<Window>(children, children + count)};
+  }
+  if (children != nullptr) {
+    XFree(children);
+  }
+  return links;
+}
+
 }  // namespace quorvane::e2e

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ class XConnection {
   // property is missing or the window is gone.
   std::vector<unsigned long> windowProperty(Window window, Atom property, Atom type);
   std::string textProperty(Window window, Atom property, Atom type);
+
+  // Where a window sits in the window tree; nullopt if the window is gone.
+  struct TreeLinks {
+    Window parent = None;
+    std::vector<Window> children;  // bottom to top
+  };
+  std::optional<TreeLinks> treeLinks(Window window);
 
  private:
   static unsigned long errorCount();
