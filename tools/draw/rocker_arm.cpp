@@ -10,18 +10,27 @@ namespace {
 
 using namespace mechanism;
 
-// The two points where lines from `from` touch the circle; `upper` picks the
-// one nearer the top of the picture.
+struct UnitPair {
+    Point plus, minus;  // cos A u + sin A p and cos A u - sin A p
+};
+
+// The two unit vectors that make the angle A, whose cosine is `cosA`, with
+// the unit vector `u`, one on either side of it; p is u turned a quarter turn.
+UnitPair unitsAtAngle(Point u, double cosA) {
+    const double sinA = std::sqrt(1.0 - cosA * cosA);
+    const Point perp{-u.y, u.x};
+    return {cosA * u + sinA * perp, cosA * u - sinA * perp};
+}
+
+// Of the two points where lines from `from` touch the circle, the one nearer
+// the top of the picture when `upper`, else the other.
 Point touchFrom(Point from, Circle c, bool upper) {
     const Point toFrom = from - c.centre;
-    const double d = length(toFrom);
-    // cos and sin of the angle between centre->from and centre->touch point.
-    const double cosA = c.radius / d;
-    const double sinA = std::sqrt(1.0 - cosA * cosA);
-    const Point u = unit(toFrom);
-    const Point perp{-u.y, u.x};
-    const Point a = c.centre + c.radius * (cosA * u + sinA * perp);
-    const Point b = c.centre + c.radius * (cosA * u - sinA * perp);
+    // The radius to a touch point makes an angle of cosine r / d with the
+    // line to `from`.
+    const UnitPair n = unitsAtAngle(unit(toFrom), c.radius / length(toFrom));
+    const Point a = c.centre + c.radius * n.plus;
+    const Point b = c.centre + c.radius * n.minus;
     return (a.y < b.y) == upper ? a : b;
 }
 
@@ -37,13 +46,8 @@ ArmShape closedShape() {
     // Upper outer tangent of the apex and pivot-end circles: the common
     // normal n has n . u = (r1 - r2) / D along the centre line u.
     const Point between = pivot.centre - apex.centre;
-    const double d = length(between);
-    const Point u = unit(between);
-    const Point perp{-u.y, u.x};
-    const double cosB = (apex.radius - pivot.radius) / d;
-    const double sinB = std::sqrt(1.0 - cosB * cosB);
-    Point n = cosB * u + sinB * perp;
-    if (n.y > 0.0) n = cosB * u - sinB * perp;
+    const UnitPair normals = unitsAtAngle(unit(between), (apex.radius - pivot.radius) / length(between));
+    const Point n = normals.plus.y > 0.0 ? normals.minus : normals.plus;
     s.apexFall = apex.centre + apex.radius * n;
     s.pivotFall = pivot.centre + pivot.radius * n;
 
