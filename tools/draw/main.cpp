@@ -48,7 +48,6 @@ int main(int argc, char** argv) {
             writeBytes(root / "pictures" / holderFileName(holder),
                        encodeBmp(pictures[static_cast<std::size_t>(holder - 1)]));
         }
-        fs::create_directories(root / "docs");
         writePng(contactSheet(pictures, 2), root / "docs" / "frames.png");
 
         const auto images = icon::iconImages();

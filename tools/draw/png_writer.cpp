@@ -20,6 +20,7 @@ QImage toImage(const icon::IconImage& image) {
 }
 
 void writePng(const QImage& image, const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
     if (!image.save(QString::fromStdString(file.string()), "PNG")) {
         throw std::runtime_error(file.string() + ": cannot be written");
     }

@@ -13,7 +13,8 @@ struct IconImage;
 
 QImage toImage(const icon::IconImage& image);
 
-// Throws std::runtime_error naming the file when it cannot be written.
+// Makes the file's folder if need be. Throws std::runtime_error naming the
+// file when it cannot be written.
 void writePng(const QImage& image, const std::filesystem::path& file);
 
 }  // namespace quorvane::pictures
