@@ -28,10 +28,11 @@ double distanceToCam(Point p, double noseDegrees) {
     return best;
 }
 
-// The y of the rocker arm's lower edge at `x` after the frame's swing.
+// The y of the rocker arm's lower edge at `x` after the frame's swing. The
+// edge runs through the ball centre, which the swing leaves where it is.
 double lowerEdgeY(const rocker::ArmShape& s, double swing, double x) {
     const Point a = turned(s.tip, ballCentre, swing);
-    const Point b = turned(ballCentre, ballCentre, swing);
+    const Point b = ballCentre;
     return a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x);
 }
 
