@@ -15,25 +15,25 @@ namespace quorvane::pictures {
 // One frame picture: every pixel is black (the drawing) or white (the page).
 // Pixel (0, 0) is the top-left one; y grows downward.
 class FrameBitmap {
-public:
-    static constexpr int width = 260;
-    static constexpr int height = 310;
+ public:
+  static constexpr int width = 260;
+  static constexpr int height = 310;
 
-    FrameBitmap();  // all white
+  FrameBitmap();  // all white
 
-    static bool contains(int x, int y) { return x >= 0 && x < width && y >= 0 && y < height; }
+  static bool contains(int x, int y) { return x >= 0 && x < width && y >= 0 && y < height; }
 
-    // Both throw std::out_of_range for a pixel outside the picture.
-    bool isBlack(int x, int y) const;
-    void setBlack(int x, int y);
+  // Both throw std::out_of_range for a pixel outside the picture.
+  bool isBlack(int x, int y) const;
+  void setBlack(int x, int y);
 
-    int blackCount() const;
+  int blackCount() const;
 
-    friend bool operator==(const FrameBitmap&, const FrameBitmap&) = default;
+  friend bool operator==(const FrameBitmap&, const FrameBitmap&) = default;
 
-private:
-    static std::size_t indexOf(int x, int y);
-    std::vector<std::uint8_t> black_;  // 1 = black, row after row from the top
+ private:
+  static std::size_t indexOf(int x, int y);
+  std::vector<std::uint8_t> black_;  // 1 = black, row after row from the top
 };
 
 // The fixed layout of a frame picture file.
@@ -47,8 +47,8 @@ inline constexpr std::size_t pixelBytes = rowBytes * FrameBitmap::height;  // 11
 // A file that is not exactly the frame picture form. The message names the
 // file and the field that is wrong.
 class BmpFormatError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // The 11222 bytes of the picture: 14-byte file header, 40-byte information

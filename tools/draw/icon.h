@@ -9,20 +9,20 @@
 namespace quorvane::pictures::icon {
 
 struct Rgb {
-    std::uint8_t red, green, blue;
-    friend bool operator==(Rgb, Rgb) = default;
+  std::uint8_t red, green, blue;
+  friend bool operator==(Rgb, Rgb) = default;
 };
 
 // A square palette picture with see-through pixels.
 struct IconImage {
-    int size = 0;                        // width and height in pixels
-    int bitsPerPixel = 0;                // 1 (2 colours) or 4 (16 colours)
-    std::vector<Rgb> palette;            // 2 or 16 entries
-    std::vector<std::uint8_t> index;     // palette index per pixel, rows from the top
-    std::vector<std::uint8_t> clear;     // 1 where the desktop shows through
+  int size = 0;                     // width and height in pixels
+  int bitsPerPixel = 0;             // 1 (2 colours) or 4 (16 colours)
+  std::vector<Rgb> palette;         // 2 or 16 entries
+  std::vector<std::uint8_t> index;  // palette index per pixel, rows from the top
+  std::vector<std::uint8_t> clear;  // 1 where the desktop shows through
 
-    int at(int x, int y) const { return index[static_cast<std::size_t>(y * size + x)]; }
-    bool isClear(int x, int y) const { return clear[static_cast<std::size_t>(y * size + x)] != 0; }
+  int at(int x, int y) const { return index[static_cast<std::size_t>(y * size + x)]; }
+  bool isClear(int x, int y) const { return clear[static_cast<std::size_t>(y * size + x)] != 0; }
 };
 
 // 32 x 32 in 2 colours, 32 x 32 in 16 colours, 16 x 16 in 16 colours.

@@ -9,9 +9,9 @@ namespace quorvane::pictures::mechanism {
 namespace {
 
 struct Row {
-    double lift[setCount];
-    Point roller[setCount];
-    double swing[setCount];
+  double lift[setCount];
+  Point roller[setCount];
+  double swing[setCount];
 };
 
 // Valve lift, intermediate roller centre and rocker-arm swing by frame, for
@@ -42,19 +42,19 @@ constexpr std::array<Row, framesPerSet> table{{
 }  // namespace
 
 FramePlaces placesOf(int set, int frame) {
-    if (set < 0 || set >= setCount || frame < 0 || frame >= framesPerSet) {
-        throw std::out_of_range("no frame " + std::to_string(frame) + " in lift setting " +
-                                std::to_string(set));
-    }
-    const Row& row = table[static_cast<std::size_t>(frame)];
-    FramePlaces places{};
-    places.camNoseDegrees = std::fmod(camNoseInFrame0 + camStep * frame, 360.0);
-    places.valveLift = row.lift[set];
-    places.intermediateRoller = row.roller[set];
-    places.rockerSwing = row.swing[set];
-    places.rockerRoller = turned(rockerRollerCentre, ballCentre, row.swing[set]);
-    places.guide = guides[static_cast<std::size_t>(set)];
-    return places;
+  if (set < 0 || set >= setCount || frame < 0 || frame >= framesPerSet) {
+    throw std::out_of_range("no frame " + std::to_string(frame) + " in lift setting " +
+                            std::to_string(set));
+  }
+  const Row& row = table[static_cast<std::size_t>(frame)];
+  FramePlaces places{};
+  places.camNoseDegrees = std::fmod(camNoseInFrame0 + camStep * frame, 360.0);
+  places.valveLift = row.lift[set];
+  places.intermediateRoller = row.roller[set];
+  places.rockerSwing = row.swing[set];
+  places.rockerRoller = turned(rockerRollerCentre, ballCentre, row.swing[set]);
+  places.guide = guides[static_cast<std::size_t>(set)];
+  return places;
 }
 
 }  // namespace quorvane::pictures::mechanism

@@ -25,9 +25,9 @@ inline constexpr double rollerHubRadius = 12.4;
 
 // The guide: a ring sector about the guide centre, one place per lift setting.
 struct Guide {
-    Point centre;
-    double fromDegrees;
-    double toDegrees;
+  Point centre;
+  double fromDegrees;
+  double toDegrees;
 };
 inline constexpr double guideInnerRadius = 68.5;
 inline constexpr double guideOuterRadius = 90.5;
@@ -55,12 +55,12 @@ inline constexpr double stemTop = 209.0;
 
 // Where the moving parts stand in one frame.
 struct FramePlaces {
-    double camNoseDegrees;     // direction of the cam's nose from the camshaft centre
-    double valveLift;          // how far the valve stem stands below its closed place
-    Point intermediateRoller;  // centre of the roller between cam and rocker arm
-    double rockerSwing;        // counterclockwise turn of the rocker arm about the ball centre
-    Point rockerRoller;        // centre of the rocker arm's roller after the swing
-    Guide guide;
+  double camNoseDegrees;     // direction of the cam's nose from the camshaft centre
+  double valveLift;          // how far the valve stem stands below its closed place
+  Point intermediateRoller;  // centre of the roller between cam and rocker arm
+  double rockerSwing;        // counterclockwise turn of the rocker arm about the ball centre
+  Point rockerRoller;        // centre of the rocker arm's roller after the swing
+  Guide guide;
 };
 
 // `set` 0 or 1, `frame` 0..17; throws std::out_of_range otherwise.

@@ -10,9 +10,9 @@
 namespace quorvane::pictures {
 
 struct Pixel {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(Pixel, Pixel) = default;
+  int x = 0;
+  int y = 0;
+  friend bool operator==(Pixel, Pixel) = default;
 };
 
 // The pixels of the outline in drawing order. Where the line runs flatter

@@ -10,13 +10,13 @@
 namespace quorvane::pictures::rocker {
 
 struct ArmShape {
-    Point tip;             // valve end, where the lower edge meets the end edge
-    Point endTop;          // top of the short end edge
-    Point apexRise;        // the rising upper edge touches the apex arc here
-    Point apexFall;        // the falling upper edge leaves the apex arc here
-    Point pivotFall;       // the falling upper edge reaches the pivot-end arc here
-    Point pivotLow;        // the pivot-end arc ends on the lower edge here
-    Point apexLowTouch;    // the lower edge passes closest to the roller centre here
+  Point tip;           // valve end, where the lower edge meets the end edge
+  Point endTop;        // top of the short end edge
+  Point apexRise;      // the rising upper edge touches the apex arc here
+  Point apexFall;      // the falling upper edge leaves the apex arc here
+  Point pivotFall;     // the falling upper edge reaches the pivot-end arc here
+  Point pivotLow;      // the pivot-end arc ends on the lower edge here
+  Point apexLowTouch;  // the lower edge passes closest to the roller centre here
 };
 
 // The derived corners and tangent points with the valve closed.
