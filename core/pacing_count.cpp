@@ -41,18 +41,31 @@ std::int64_t PacingCount::countsFor(const PaceLimit& limit) {
       limit);
 }
 
+std::chrono::steady_clock::time_point PacingCount::paidUntil(
+    std::chrono::steady_clock::time_point start, std::int64_t counts,
+    std::chrono::nanoseconds cost) {
+  using Clock = std::chrono::steady_clock;
+  if (counts <= 0 || cost.count() <= 0) {
+    return start;
+  }
+  const auto room = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::time_point::max() -
+                                                                         start);
+  if (counts > room.count() / cost.count()) {
+    return Clock::time_point::max();
+  }
+  return start + counts * cost;
+}
+
 std::int64_t PacingCount::run(const PaceLimit& limit) {
   const auto start = std::chrono::steady_clock::now();
   const std::int64_t counts = countsFor(limit);
   for (std::int64_t counter = 0; counter < counts; ++counter) {
     counter_ = counter;
     if (cost_.count() > 0 && (counter + 1) % countsPerClockCheck == 0) {
-      busyWaitUntil(start + (counter + 1) * cost_);
+      busyWaitUntil(paidUntil(start, counter + 1, cost_));
     }
   }
-  if (cost_.count() > 0) {
-    busyWaitUntil(start + counts * cost_);
-  }
+  busyWaitUntil(paidUntil(start, counts, cost_));
   return counts;
 }
 

@@ -26,6 +26,13 @@ class PacingCount : public Pacing {
   // Runs the count and returns how many counts it made.
   std::int64_t run(const PaceLimit& limit) override;
 
+  // When `counts` counts at `cost` each, begun at `start`, have been paid
+  // for: the clock's last time point where that lies beyond what the clock
+  // can hold (a huge real `k` asks for more counts than any run can make).
+  static std::chrono::steady_clock::time_point paidUntil(
+      std::chrono::steady_clock::time_point start, std::int64_t counts,
+      std::chrono::nanoseconds cost);
+
  private:
   std::chrono::nanoseconds cost_;
   volatile std::int64_t counter_ = 0;  // each count is a real store the optimiser keeps
