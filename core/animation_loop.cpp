@@ -10,6 +10,64 @@ constexpr int framesPerSet = FrameTable::framesPerSet;
 // dividend is 0 or more and the result stays in 0..17.
 std::int16_t wrapFrame(int dividend) { return static_cast<std::int16_t>(dividend % framesPerSet); }
 
+// Run backward: one frame back now, and the backward-run flag set, so that
+// the step back below moves a second frame in this pass.
+void takeRunBackward(AnimationState& s) {
+  if (s.n == command::runBackward) {
+    s.l = wrapFrame(s.l + 17);
+    s.mm = 0;
+    s.m = 1;
+    s.n = 1;
+  }
+}
+
+// Run forward: one frame on now, and the forward-run flag set; the forward
+// step below moves a second frame in this pass.
+void takeRunForward(AnimationState& s) {
+  if (s.n == command::runForward) {
+    s.l = wrapFrame(s.l + 1);
+    s.m = 0;
+    s.mm = 1;
+    s.n = 1;
+  }
+}
+
+// Stop or step back: a run stops on the frame the pass before showed (the
+// flag undoes the step back); when stopped, or in the start-up run, it steps
+// one frame back.
+void takeStopOrStepBack(AnimationState& s) {
+  if (s.n == command::stopOrStepBack) {
+    s.l = wrapFrame(s.l + 17 + s.m + s.mm);
+    s.mm = 0;
+    s.m = 0;
+    s.n = 0;
+  }
+}
+
+// Stop or step forward: the same, one frame forward.
+void takeStopOrStepForward(AnimationState& s) {
+  if (s.n == command::stopOrStepForward) {
+    s.l = wrapFrame(s.l + 1 - s.m - s.mm);
+    s.mm = 0;
+    s.m = 0;
+    s.n = 0;
+  }
+}
+
+// A forward run or the start-up run moves one frame on (the step n is 1 here).
+void stepForwardWhileRunning(AnimationState& s) {
+  if (s.n != 0 && s.m == 0) {
+    s.l = wrapFrame(s.l + s.n);
+  }
+}
+
+// A backward run moves one frame back.
+void stepBackWhileRunningBackward(AnimationState& s) {
+  if (s.m == 1) {
+    s.l = wrapFrame(s.l + 17);
+  }
+}
+
 }  // namespace
 
 AnimationLoop::AnimationLoop(AnimationState& state, FrameTable& frames, WindowOperations& window,
@@ -45,37 +103,15 @@ void AnimationLoop::runPass() {
 }
 
 void AnimationLoop::applyRules() {
-  AnimationState& s = state_;
-  if (s.n == command::runBackward) {  // A
-    s.l = wrapFrame(s.l + 17);
-    s.mm = 0;
-    s.m = 1;
-    s.n = 1;
-  }
-  if (s.n == command::runForward) {  // B
-    s.l = wrapFrame(s.l + 1);
-    s.m = 0;
-    s.mm = 1;
-    s.n = 1;
-  }
-  if (s.n == command::stopOrStepBack) {  // C: a run stops where it is, a stop steps back
-    s.l = wrapFrame(s.l + 17 + s.m + s.mm);
-    s.mm = 0;
-    s.m = 0;
-    s.n = 0;
-  }
-  if (s.n == command::stopOrStepForward) {  // D: a run stops where it is, a stop steps forward
-    s.l = wrapFrame(s.l + 1 - s.m - s.mm);
-    s.mm = 0;
-    s.m = 0;
-    s.n = 0;
-  }
-  if (s.n != 0 && s.m == 0) {  // E: running forward (n is 1 here)
-    s.l = wrapFrame(s.l + s.n);
-  }
-  if (s.m == 1) {  // F: running backward
-    s.l = wrapFrame(s.l + 17);
-  }
+  // Each rule sees the fields as the rules before it in this pass left them.
+  // A waiting command (-1, 3, -2, 2) becomes a step of 1 or 0 in the rule
+  // that takes it, so at most one command is taken per pass.
+  takeRunBackward(state_);
+  takeRunForward(state_);
+  takeStopOrStepBack(state_);
+  takeStopOrStepForward(state_);
+  stepForwardWhileRunning(state_);
+  stepBackWhileRunningBackward(state_);
 }
 
 void AnimationLoop::showCurrentFrame() {
@@ -85,7 +121,7 @@ void AnimationLoop::showCurrentFrame() {
 }
 
 void AnimationLoop::Delay() {
-  lastCountsMade_ = pacing_.run(state_.k);
+  pacing_.run(state_.k);
   window_.runEventPump();
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "core/animation_state.h"
 #include "core/frame_table.h"
 #include "core/pacing.h"
@@ -34,9 +32,6 @@ class AnimationLoop {
   // The pacing count up to `k`, then one run of the event pump.
   void Delay();
 
-  // Counts made by the most recent Delay.
-  std::int64_t lastCountsMade() const { return lastCountsMade_; }
-
  private:
   void applyRules();
   void showCurrentFrame();
@@ -45,7 +40,6 @@ class AnimationLoop {
   FrameTable& frames_;
   WindowOperations& window_;
   Pacing& pacing_;
-  std::int64_t lastCountsMade_ = 0;
 };
 
 }  // namespace quorvane::core

@@ -43,7 +43,7 @@ TEST(StartUp, OverwritesCommandsLiftChangesAndPaceSetDuringTheLoads) {
   FakeViewer viewer;
   viewer.window.atPump(3, [&] { input::KeyPress(viewer.state, viewer.window, '-'); });
   viewer.window.atPump(4, [&] { input::KeyPress(viewer.state, viewer.window, ' '); });
-  viewer.window.atPump(5, [&] { input::MouseMove(viewer.state, 0, 0, 3.0F, 4.0F); });
+  viewer.window.atPump(5, [&] { input::MouseMove(viewer.state, 3.0F, 4.0F); });
   viewer.loop.startUp();
 
   EXPECT_EQ(viewer.state.n, 1);
@@ -56,7 +56,7 @@ TEST(StartUp, KeepsMouseDriveModeAndTheYOfItsLastMoveFromTheLoads) {
   FakeViewer viewer;
   viewer.window.atPump(2, [&] { input::KeyPress(viewer.state, viewer.window, '+'); });
   viewer.window.atPump(6, [&] { input::Click(viewer.state); });
-  viewer.window.atPump(7, [&] { input::MouseMove(viewer.state, 0, 0, 1.0F, 5.5F); });
+  viewer.window.atPump(7, [&] { input::MouseMove(viewer.state, 1.0F, 5.5F); });
   viewer.loop.startUp();
 
   EXPECT_EQ(viewer.state.nm, 1);
@@ -91,7 +91,7 @@ TEST(StartUp, TheFirstPassShowsEntryOneAndEntryZeroComesBackOnThe18thPass) {
     expected.push_back(pass % 18);
   }
   EXPECT_EQ(shown, expected);
-  EXPECT_EQ(viewer.loop.lastCountsMade(), 1000001);
+  EXPECT_EQ(viewer.pacing.lastCounts(), 1000001);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(CommandsThroughTheLoop, DriveModeStepsByPointerMovesAndEndsWithTheFormerR
   run(2);  // stopped at frame 3
   ASSERT_EQ(viewer.window.lastShownEntry(), 3);
 
-  auto move = [this](float y) { return [this, y] { input::MouseMove(viewer.state, 0, 0, 2.0F, y); }; };
+  auto move = [this](float y) { return [this, y] { input::MouseMove(viewer.state, 2.0F, y); }; };
   inNextPump([this] { input::Click(viewer.state); });
   EXPECT_EQ(run(2), (std::vector<int>{3, 3}));  // entering moves nothing
   inNextPump(move(4.0F));                        // down
@@ -91,7 +91,7 @@ TEST_F(CommandsThroughTheLoop, DriveModeStepsByPointerMovesAndEndsWithTheFormerR
   EXPECT_EQ(run(2), (std::vector<int>{4, 3}));
   inNextPump(move(3.0F));  // straight across
   EXPECT_EQ(run(2), (std::vector<int>{3, 4}));
-  EXPECT_EQ(viewer.loop.lastCountsMade(), 80001);
+  EXPECT_EQ(viewer.pacing.lastCounts(), 80001);
 
   // Many moves in one pump step once; a key inside the mode is dropped on leaving.
   inNextPump(move(5.0F));

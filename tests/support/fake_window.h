@@ -68,13 +68,28 @@ class FakeWindow : public core::WindowOperations {
   int pumps_ = 0;
 };
 
+// A pacing that makes no count and spends no time: it works out how many
+// counts the real pacing count would make for each `k` it is given, and
+// keeps the last figure.
+class RecordingPacing : public core::Pacing {
+ public:
+  std::int64_t run(const core::PaceLimit& limit) override {
+    lastCounts_ = core::PacingCount::countsFor(limit);
+    return lastCounts_;
+  }
+  std::int64_t lastCounts() const { return lastCounts_; }
+
+ private:
+  std::int64_t lastCounts_ = -1;  // no Delay yet
+};
+
 // The animation as the window owns it: the state record, the frame table, a
-// pacing count that costs no time, the loop, and the fake window.
+// pacing that costs no time, the loop, and the fake window.
 struct FakeViewer {
   core::AnimationState state;
   core::FrameTable frames;
   FakeWindow window;
-  core::PacingCount pacing{std::chrono::nanoseconds{0}};
+  RecordingPacing pacing;
   core::AnimationLoop loop{state, frames, window, pacing};
 
   // Runs the start-up sequence, then `passes` passes.
