@@ -9,7 +9,6 @@
 #include <string>
 
 #include "core/animation_loop.h"
-#include "core/pacing_count.h"
 #include "input/key_press.h"
 #include "input/mouse_control.h"
 #include "tests/support/fake_window.h"
@@ -17,19 +16,11 @@
 namespace quorvane::testing {
 namespace {
 
-// Counts as the real pacing does, without spending the busy time.
-class CountOnlyPacing : public core::Pacing {
- public:
-  std::int64_t run(const core::PaceLimit& limit) override {
-    return core::PacingCount::countsFor(limit);
-  }
-};
-
 struct Viewer {
   core::AnimationState state;
   core::FrameTable frames;
   FakeWindow window;
-  CountOnlyPacing pacing;
+  RecordingPacing pacing;
   core::AnimationLoop loop{state, frames, window, pacing};
 };
 
@@ -50,10 +41,11 @@ class RandomOperator {
  public:
   explicit RandomOperator(std::uint64_t seed) : random_(seed) {}
 
-  // Scripts the input of one pump; returns how many events it holds.
-  int scriptPump(Viewer& viewer) {
+  // Scripts the input of pump number `pump` (counted from 1); returns how
+  // many events it holds.
+  int scriptPump(Viewer& viewer, int pump) {
     const int events = eventsInPump();
-    viewer.window.inNextPump([this, &viewer, events] {
+    viewer.window.atPump(pump, [this, &viewer, events] {
       for (int i = 0; i < events; ++i) {
         oneEvent(viewer);
       }
@@ -85,8 +77,7 @@ class RandomOperator {
       input::KeyPress(viewer.state, viewer.window, keyCode());
     } else if (kind < 95000) {
       const auto [x, y] = position();
-      input::MouseMove(viewer.state, static_cast<std::int16_t>(pick(0, 7)),
-                       static_cast<std::int16_t>(pick(0, 7)), x, y);
+      input::MouseMove(viewer.state, x, y);
     } else {
       input::Click(viewer.state);
     }
@@ -107,9 +98,9 @@ class RandomOperator {
   std::pair<float, float> position() {
     switch (pick(0, 3)) {
       case 0:  // the visible part of the box
-        return {uniform(0.0F, 14.88279F), uniform(0.0F, 12.109375F)};
+        return {uniform(0.0F, 14.882792F), uniform(0.0F, 12.109375F)};
       case 1:  // the whole box
-        return {uniform(0.0F, 14.88279F), uniform(0.0F, 29.84375F)};
+        return {uniform(0.0F, 14.882792F), uniform(0.0F, 29.84375F)};
       case 2:  // left of or above the box
         return {uniform(-300.0F, 14.0F), uniform(-300.0F, 12.0F)};
       default:  // far beyond the screen
@@ -125,11 +116,15 @@ class RandomOperator {
   std::mt19937_64 random_;
 };
 
+// The same input on every run, so that two runs test the same thing; set
+// QUORVANE_RANDOM_SEED to try others, or to replay a failure.
+constexpr std::uint64_t defaultSeed = 20261218;
+
 std::uint64_t seedFromEnvironment() {
   if (const char* text = std::getenv("QUORVANE_RANDOM_SEED")) {
     return std::stoull(text);
   }
-  return std::random_device{}();
+  return defaultSeed;
 }
 
 TEST(RandomInput, KeepsTheLoopsStateValidForAMillionEvents) {
@@ -138,6 +133,7 @@ TEST(RandomInput, KeepsTheLoopsStateValidForAMillionEvents) {
   RandomOperator randomOperator(seed);
 
   constexpr long targetEvents = 1'000'000;
+  constexpr int startUpPumps = 35;
   long events = 0;
   long passes = 0;
   int runs = 0;
@@ -146,14 +142,15 @@ TEST(RandomInput, KeepsTheLoopsStateValidForAMillionEvents) {
     Viewer viewer;
     ++runs;
     try {
-      // Input during the start-up loads too: a few pumps of it.
-      for (int pump = 1; pump <= 35; pump += 7) {
-        events += randomOperator.scriptPump(viewer);
+      // Input during the start-up loads too, in any of their 35 pumps.
+      for (int pump = 1; pump <= startUpPumps; ++pump) {
+        events += randomOperator.scriptPump(viewer, pump);
       }
       viewer.loop.startUp();
+      EXPECT_EQ(viewer.window.pumps(), startUpPumps);
       while (events < targetEvents) {
         ASSERT_TRUE(invariantsHold(viewer.state)) << "at the start of pass " << passes;
-        events += randomOperator.scriptPump(viewer);
+        events += randomOperator.scriptPump(viewer, viewer.window.pumps() + 1);
         viewer.loop.runPass();
         ++passes;
         const int shown = viewer.window.lastShownEntry();
