@@ -39,8 +39,7 @@ float paceFromPointer(float x, float y) {
   return pace;
 }
 
-void MouseMove(core::AnimationState& state, std::int16_t /*button*/, std::int16_t /*shift*/,
-               float x, float y) {
+void MouseMove(core::AnimationState& state, float x, float y) {
   if (state.nm == 0) {
     state.k = paceFromPointer(x, y);
     return;

@@ -20,10 +20,10 @@ void Click(core::AnimationState& state);
 // The display box's MouseMove handler. X and Y are in the box's user units.
 // In normal mode the pointer sets the pace, k := X * 70 * Y; in mouse-drive
 // mode a move down (or straight across) steps forward, a move up steps back.
-// The button and shift states are ignored. Throws core::RunTimeError when the
-// pace product raises a floating-point fault.
-void MouseMove(core::AnimationState& state, std::int16_t button, std::int16_t shift, float x,
-               float y);
+// Which buttons and shift keys are held plays no part, so the box does not
+// pass them. Throws core::RunTimeError when the pace product raises a
+// floating-point fault.
+void MouseMove(core::AnimationState& state, float x, float y);
 
 // The normal-mode pace product X * 70 * Y, worked at double precision and
 // rounded to single; throws core::RunTimeError on an invalid operation, a

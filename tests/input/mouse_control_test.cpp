@@ -12,7 +12,7 @@ namespace quorvane::testing {
 namespace {
 
 // User units of the display box's interior: one column and one row.
-constexpr float columnWidth = 14.88279F / 260.0F;
+constexpr float columnWidth = 14.882792F / 260.0F;
 constexpr float rowHeight = 29.84375F / 764.0F;
 
 struct PaceCase {
@@ -38,7 +38,7 @@ TEST_P(PaceFromPointer, SetsKAsARealInNormalMode) {
   core::AnimationState expected = state;
   expected.k = c.k;
 
-  input::MouseMove(state, 1, 0, c.x, c.y);
+  input::MouseMove(state, c.x, c.y);
   ASSERT_TRUE(std::holds_alternative<float>(state.k));
   EXPECT_EQ(std::get<float>(state.k), c.k);
   EXPECT_EQ(state, expected);  // nothing but the pace changes
@@ -58,14 +58,14 @@ TEST(PaceFromPointer, TheLastVisiblePixelGivesAbout12526) {
   const float k = input::paceFromPointer(259 * columnWidth, 309 * rowHeight);
   EXPECT_NEAR(k, 12526.0F, 1.0F);
   // The whole box, most of it below the window, would give about 31091.
-  EXPECT_NEAR(input::paceFromPointer(14.88279F, 29.84375F), 31091.0F, 1.0F);
+  EXPECT_NEAR(input::paceFromPointer(14.882792F, 29.84375F), 31091.0F, 1.0F);
 }
 
 TEST(PaceFromPointer, WorksAtDoublePrecisionBeforeRoundingToSingle) {
-  // Column 1, row 3: rounding to single after each product would give 0.469559193.
+  // Column 1, row 1: rounding to single after each product would give 0.156519741.
   const float x = 1 * columnWidth;
-  const float y = 3 * rowHeight;
-  EXPECT_EQ(input::paceFromPointer(x, y), 0.469559163F);
+  const float y = 1 * rowHeight;
+  EXPECT_EQ(input::paceFromPointer(x, y), 0.156519756F);
   EXPECT_NE(input::paceFromPointer(x, y), (x * 70.0F) * y);
 }
 
@@ -81,7 +81,7 @@ TEST(PaceFromPointer, AFloatingPointFaultIsARunTimeErrorAndStoresNothing) {
                          Fault{"infinity times zero", inf, 0.0F}}) {
     core::AnimationState state;
     state.k = std::int32_t{80000};
-    EXPECT_THROW(input::MouseMove(state, 0, 0, f.x, f.y), core::RunTimeError) << f.what;
+    EXPECT_THROW(input::MouseMove(state, f.x, f.y), core::RunTimeError) << f.what;
     EXPECT_EQ(state.k, core::PaceLimit{std::int32_t{80000}}) << f.what;
   }
 }
@@ -114,7 +114,7 @@ TEST_P(DriveMove, StepsByTheVerticalDirection) {
   state.k = 0.5F;
   state.yyy = c.yyy;
 
-  input::MouseMove(state, 0, 0, 123.0F, c.y);
+  input::MouseMove(state, 123.0F, c.y);
   EXPECT_EQ(state.n, c.n);
   EXPECT_EQ(state.yyy, c.y);
   EXPECT_EQ(state.k, core::PaceLimit{std::int32_t{80000}});
@@ -147,7 +147,7 @@ TEST(Click, SavesTheRunOnEntryAndPutsItBackOnLeaving) {
   EXPECT_EQ(state.k, core::PaceLimit{10.0F});
 
   // Inside drive mode the run changes (a move, a key, the loop).
-  input::MouseMove(state, 0, 0, 1.0F, 2.0F);
+  input::MouseMove(state, 1.0F, 2.0F);
   state.n = 0;
   state.m = 0;
   state.hl = 1;
@@ -166,12 +166,12 @@ TEST(Click, SavesTheRunOnEntryAndPutsItBackOnLeaving) {
 TEST(Click, ASecondEntryComparesWithTheLastYOfTheFormerDriveMode) {
   core::AnimationState state;
   input::Click(state);
-  input::MouseMove(state, 0, 0, 0.0F, 6.0F);
+  input::MouseMove(state, 0.0F, 6.0F);
   input::Click(state);
-  input::MouseMove(state, 0, 0, 0.0F, 1.0F);  // normal mode: pace only
+  input::MouseMove(state, 0.0F, 1.0F);  // normal mode: pace only
   EXPECT_EQ(state.yyy, 6.0F);
   input::Click(state);
-  input::MouseMove(state, 0, 0, 0.0F, 5.0F);
+  input::MouseMove(state, 0.0F, 5.0F);
   EXPECT_EQ(state.n, core::command::stopOrStepBack);
 }
 
