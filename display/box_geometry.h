@@ -21,7 +21,9 @@ inline constexpr int frameHeight = 310;
 
 // The box's user coordinate system spans the interior: left 0, top 0, this
 // width and height. Pointer positions reach the mouse handlers in these units.
-inline constexpr float userWidth = 14.88279F;
+// The width is the single-precision value nearest 14.882792 (shown as
+// 14.88279 to seven digits); the height is exact.
+inline constexpr float userWidth = 14.882792F;
 inline constexpr float userHeight = 29.84375F;
 
 struct UserPosition {

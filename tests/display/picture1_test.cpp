@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <bit>
 #include <cstdint>
 #include <variant>
 
@@ -38,6 +39,15 @@ TEST(UserUnits, InteriorPixelsMapOntoTheBoxsScale) {
     EXPECT_NEAR(user.y, c.y, 1e-6F) << c.row;
   }
   EXPECT_EQ(toUserUnits(0, 309).y, 12.0703125F);  // exactly r / 25.6
+}
+
+// The scale to the last bit: a width a few units in the last place off moves
+// every X that the pace product is made from.
+TEST(UserUnits, WidthAndEdgeColumnsHaveTheirExactSinglePrecisionValues) {
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(userWidth), 0x416E1FEBU);    // 14.882792
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(userHeight), 0x41EEC000U);   // 29.84375
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(toUserUnits(1, 0).x), 0x3D6A7613U);    // 0.05724151
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(toUserUnits(259, 0).x), 0x416D3575U);  // 14.825551
 }
 
 class Picture1Events : public testing::Test {
