@@ -14,26 +14,22 @@
 
 namespace quorvane::display {
 
-namespace {
-
-// Where the screen does not say how often it refreshes.
-constexpr double defaultRefreshRate = 60.0;
-
-}  // namespace
-
 Form1::Form1()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      picture1_(new Picture1(state_, *this, handlers_, this)),
-      loop_(state_, frames_, *this, pacing_) {
+      loop_(state_, frames_, *this, pacing_),
+      picture1_(state_, *this, handlers_, this) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromLatin1(form1Title));
   setFixedSize(windowWidth, windowHeight);
   for (int number = 1; number <= holderCount; ++number) {
-    holders_[static_cast<std::size_t>(number - 1)] = new ImageHolder(number, picture1_);
+    holders_[static_cast<std::size_t>(number - 1)] = new ImageHolder(number, &picture1_);
   }
+  // The first picture is ready at once, the others follow once the window
+  // has been shown.
+  holders_.front()->convertForScreen();
   // The box is the only element that takes the focus, and has it from the start.
   setFocusPolicy(Qt::NoFocus);
-  picture1_->setFocus();
+  picture1_.setFocus();
 }
 
 void Form1::waitForFirstActivation(std::chrono::milliseconds fallback) {
@@ -42,29 +38,40 @@ void Form1::waitForFirstActivation(std::chrono::milliseconds fallback) {
   fallbackTimer.start(fallback);
   // Keys and pointer events that come before the animation starts stay
   // queued for its first event pump, where the handlers take them.
+  constexpr auto noUserInput = QEventLoop::ExcludeUserInputEvents;
+  // The window's requests go to the window system first; the conversions
+  // then run while it puts the window on screen and activates it.
+  QCoreApplication::processEvents(noUserInput);
+  convertPicturesForScreen();
   while (!activated_ && fallbackTimer.isActive()) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
-                                    QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | noUserInput);
   }
 }
 
-void Form1::Activate() { loop_.Activate(); }
+void Form1::convertPicturesForScreen() {
+  for (ImageHolder* holder : holders_) {
+    holder->convertForScreen();
+  }
+}
+
+void Form1::Activate() {
+  convertPicturesForScreen();  // done already, unless no wait came first
+  loop_.Activate();
+}
 
 void Form1::showPicture(const core::Picture& picture) {
-  const auto* framePicture = dynamic_cast<const FramePicture*>(&picture);
-  if (framePicture == nullptr) {
-    throw core::RunTimeError("the display box can show only the window's own frame pictures");
-  }
-  if (framePicture == picture1_->picture()) {
+  // Every picture the loop shows comes from the frame table, which holds
+  // only the holders' pictures.
+  const auto& framePicture = static_cast<const FramePicture&>(picture);
+  if (&framePicture == picture1_.picture()) {
     return;  // already on screen
   }
   refreshPacing_.waitForNextRefresh(refreshPeriod());
-  picture1_->setPicture(*framePicture);
+  picture1_.setPicture(framePicture);
 }
 
 void Form1::runEventPump() {
   handlers_.pump([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
-  flushWindowSystem();
 }
 
 const core::Picture& Form1::pictureOfHolder(int holderNumber) const {
@@ -83,17 +90,13 @@ std::chrono::nanoseconds Form1::refreshPeriod() const {
     return *refreshPeriodOverride_;
   }
   const QScreen* onScreen = screen();
-  const double rate = onScreen != nullptr && onScreen->refreshRate() >= 1.0
-                          ? onScreen->refreshRate()
-                          : defaultRefreshRate;
-  return std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / rate));
+  return RefreshPacing::periodFor(onScreen != nullptr ? onScreen->refreshRate() : 0.0);
 }
 
 void Form1::clearSurfaceAndEnd() {
   // Nothing is ever drawn on the window itself (the box covers it), so
-  // clearing its surface leaves only taking the window away, at once.
-  hide();
-  flushWindowSystem();
+  // clearing its surface changes nothing. The program ends at once; the
+  // window system takes the window away with the program's connection.
   std::_Exit(EXIT_SUCCESS);
 }
 

@@ -36,7 +36,14 @@ class Form1 final : public QWidget, public core::WindowOperations {
 
   // Processes window events until the window first becomes the active window,
   // or until `fallback` has passed where no window manager activates it.
+  // Meanwhile, once the shown window is on its way to the screen, converts
+  // the holders' pictures for the screen.
   void waitForFirstActivation(std::chrono::milliseconds fallback);
+
+  // Converts the pictures of all 36 holders into the screen's format, each
+  // once; building the window converts only Image1's, so that the window
+  // comes on screen sooner.
+  void convertPicturesForScreen();
 
   // The Activate handler: the start-up sequence, then the animation loop.
   // Never returns; leaves only by a run-time error. The program calls it once,
@@ -56,7 +63,7 @@ class Form1 final : public QWidget, public core::WindowOperations {
   core::AnimationState& state() { return state_; }
   const core::FrameTable& frames() const { return frames_; }
   core::AnimationLoop& animationLoop() { return loop_; }
-  Picture1& picture1() { return *picture1_; }
+  Picture1& picture1() { return picture1_; }
   const ImageHolder& Image(int holderNumber) const;
 
  protected:
@@ -70,16 +77,18 @@ class Form1 final : public QWidget, public core::WindowOperations {
  private:
   std::chrono::nanoseconds refreshPeriod() const;
 
+  // The box refers to the state record and the handler dispatch, so both
+  // are declared before it and outlive it. The holders are its children.
   core::AnimationState state_;
   core::FrameTable frames_;
   HandlerDispatch handlers_;
-  Picture1* picture1_;                               // a child widget: Qt owns it
-  std::array<ImageHolder*, holderCount> holders_{};  // children of Picture1
   core::PacingCount pacing_;
   core::AnimationLoop loop_;
   RefreshPacing refreshPacing_;
   std::optional<std::chrono::nanoseconds> refreshPeriodOverride_;
   bool activated_ = false;
+  Picture1 picture1_;
+  std::array<ImageHolder*, holderCount> holders_{};
 };
 
 }  // namespace quorvane::display

@@ -1,6 +1,6 @@
 #include "display/image_holder.h"
 
-#include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <string>
 
@@ -15,11 +15,9 @@ QString resourcePath(int holderNumber) {
   return QStringLiteral(":/pictures/image%1.bmp").arg(holderNumber, 2, 10, QLatin1Char('0'));
 }
 
-// Decodes the embedded picture once, into a pixmap in the screen's own
-// format, so that showing it later is a plain copy to the screen.
-QPixmap decodePicture(int holderNumber) {
+QImage readPicture(int holderNumber) {
   const QString path = resourcePath(holderNumber);
-  const QImage image(path, "BMP");
+  QImage image(path, "BMP");
   if (image.isNull()) {
     throw core::RunTimeError("frame picture " + path.toStdString() + " could not be decoded");
   }
@@ -28,16 +26,32 @@ QPixmap decodePicture(int holderNumber) {
                              std::to_string(image.width()) + " x " +
                              std::to_string(image.height()) + " pixels, not 260 x 310");
   }
-  return QPixmap::fromImage(image);
+  return image;
 }
 
 }  // namespace
 
 ImageHolder::ImageHolder(int holderNumber, QWidget* box)
-    : QWidget(box), picture_(decodePicture(holderNumber)) {
+    : QWidget(box), read_(readPicture(holderNumber)) {
   setObjectName(QStringLiteral("Image%1").arg(holderNumber));
   setGeometry(boxEdge, boxEdge, frameWidth, frameHeight);
   hide();
+}
+
+void ImageHolder::convertForScreen() {
+  if (convertedForScreen()) {
+    return;
+  }
+  picture_.emplace(QPixmap::fromImage(read_));
+  read_ = QImage();
+}
+
+const FramePicture& ImageHolder::picture() const {
+  if (!convertedForScreen()) {
+    throw core::RunTimeError("the picture of " + objectName().toStdString() +
+                             " is not ready for the screen");
+  }
+  return *picture_;
 }
 
 }  // namespace quorvane::display

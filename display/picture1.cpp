@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <cmath>
-#include <qdrawutil.h>
 
 #include "display/box_geometry.h"
 #include "input/key_press.h"
@@ -14,24 +13,6 @@
 namespace quorvane::display {
 
 namespace {
-
-// The button state and shift-key state of a pointer event as 16-bit flag
-// bits: left 1, right 2, middle 4; Shift 1, Ctrl 2, Alt 4.
-std::int16_t buttonFlags(Qt::MouseButtons buttons) {
-  int flags = 0;
-  if (buttons & Qt::LeftButton) flags |= 1;
-  if (buttons & Qt::RightButton) flags |= 2;
-  if (buttons & Qt::MiddleButton) flags |= 4;
-  return static_cast<std::int16_t>(flags);
-}
-
-std::int16_t shiftFlags(Qt::KeyboardModifiers modifiers) {
-  int flags = 0;
-  if (modifiers & Qt::ShiftModifier) flags |= 1;
-  if (modifiers & Qt::ControlModifier) flags |= 2;
-  if (modifiers & Qt::AltModifier) flags |= 4;
-  return static_cast<std::int16_t>(flags);
-}
 
 // Whether a pointer position in the box's own pixels lies over the box,
 // edge included. Compared as reals: a held pointer can be reported anywhere.
@@ -44,24 +25,26 @@ bool overBox(const QPointF& position) {
 
 Picture1::Picture1(core::AnimationState& state, core::WindowOperations& window,
                    HandlerDispatch& handlers, QWidget* parent)
-    : QWidget(parent), state_(state), window_(window), handlers_(handlers) {
+    : QFrame(parent), state_(state), window_(window), handlers_(handlers) {
   setObjectName(QStringLiteral("Picture1"));
+  // The classic two-tone sunken edge, 2 pixels wide: the outer line dark
+  // along the top and left and light along the bottom and right, the inner
+  // line shadow and midlight the same way round.
+  setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   setGeometry(0, 0, boxWidth, boxHeight);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);                 // pointer moves count with no button held
   setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel
 }
 
-QRect Picture1::interiorRect() { return {boxEdge, boxEdge, interiorWidth, interiorHeight}; }
-
 void Picture1::setPicture(const FramePicture& picture) {
   picture_ = &picture;
-  repaint(interiorRect());
+  repaint(contentsRect());
 }
 
 void Picture1::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  const QRect interior = interiorRect();
+  const QRect interior = contentsRect();
   if (picture_ != nullptr) {
     painter.drawPixmap(interior.topLeft(), picture_->pixmap());
     // The interior below the frame lies outside the window.
@@ -69,10 +52,7 @@ void Picture1::paintEvent(QPaintEvent* /*event*/) {
   } else {
     painter.fillRect(interior, palette().button());
   }
-  // The classic two-tone sunken edge: the outer line dark along the top and
-  // left and light along the bottom and right, the inner line shadow and
-  // midlight the same way round.
-  qDrawWinPanel(&painter, rect(), palette(), /*sunken=*/true);
+  drawFrame(&painter);
 }
 
 void Picture1::keyPressEvent(QKeyEvent* event) {
@@ -94,10 +74,11 @@ void Picture1::deliverKeyCode(std::int16_t keyCode) {
 
 void Picture1::mouseMoveEvent(QMouseEvent* event) {
   const QPointF position = event->position();
-  const double column = std::floor(position.x()) - boxEdge;
-  const double row = std::floor(position.y()) - boxEdge;
+  const QRect interior = contentsRect();
+  const double column = std::floor(position.x()) - interior.left();
+  const double row = std::floor(position.y()) - interior.top();
   const bool overInterior =
-      column >= 0 && column < interiorWidth && row >= 0 && row < interiorHeight;
+      column >= 0 && column < interior.width() && row >= 0 && row < interior.height();
   // The edge reports nothing. Outside the box the pointer is seen only while
   // a button holds it, and its position is passed on as it is.
   const bool heldOutsideBox = event->buttons() != Qt::NoButton && !overBox(position);
@@ -105,9 +86,7 @@ void Picture1::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   const UserPosition user = toUserUnits(column, row);
-  const std::int16_t button = buttonFlags(event->buttons());
-  const std::int16_t shift = shiftFlags(event->modifiers());
-  handlers_.run([&] { input::MouseMove(state_, button, shift, user.x, user.y); });
+  handlers_.run([&] { input::MouseMove(state_, user.x, user.y); });
 }
 
 void Picture1::mousePressEvent(QMouseEvent* event) {

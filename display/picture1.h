@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QRect>
-#include <QWidget>
+#include <QFrame>
 #include <cstdint>
 
 #include "core/animation_state.h"
@@ -12,11 +11,12 @@
 namespace quorvane::display {
 
 // The display box: docked at the top of the window, 264 x 768 pixels with a
-// 2-pixel sunken edge. It shows one frame picture 1:1 at its interior's
+// 2-pixel sunken edge (a sunken panel frame) around its interior, the frame's
+// contents rectangle. It shows one frame picture 1:1 at the interior's
 // top-left pixel (nothing but its background before the first show), holds
 // the keyboard focus, and hands every character and pointer event it receives
 // to the KeyPress, MouseMove, Click and DblClick handlers.
-class Picture1 final : public QWidget {
+class Picture1 final : public QFrame {
   Q_OBJECT
 
  public:
@@ -29,9 +29,6 @@ class Picture1 final : public QWidget {
   // Makes `picture` the box's picture and paints it into the window's
   // backing store at once; the next event pump puts it on screen.
   void setPicture(const FramePicture& picture);
-
-  // The interior inside the edge, in the box's own pixels.
-  static QRect interiorRect();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <chrono>
+#include <limits>
 #include <set>
 
 #include "core/run_time_error.h"
@@ -36,11 +37,12 @@ TEST(Form1Layout, FixedWindowTitledAndCoveredByTheBoxThatHasTheFocus) {
   EXPECT_EQ(form.maximumSize(), QSize(264, 312));
   EXPECT_EQ(form.picture1().geometry(), QRect(0, 0, 264, 768));
   EXPECT_EQ(form.focusWidget(), &form.picture1());
-  EXPECT_EQ(Picture1::interiorRect(), QRect(2, 2, 260, 764));
+  EXPECT_EQ(form.picture1().contentsRect(), QRect(2, 2, 260, 764));
 }
 
 TEST(Form1Layout, ThirtySixHiddenHoldersInsideTheBox) {
   Form1 form;
+  form.convertPicturesForScreen();
   for (int number = 1; number <= 36; ++number) {
     const ImageHolder& holder = form.Image(number);
     EXPECT_EQ(holder.objectName(), QStringLiteral("Image%1").arg(number));
@@ -53,8 +55,25 @@ TEST(Form1Layout, ThirtySixHiddenHoldersInsideTheBox) {
   EXPECT_THROW(form.Image(37), core::RunTimeError);
 }
 
+TEST(Form1Pictures, OnlyTheFirstPictureIsConvertedBeforeTheWindowIsShown) {
+  Form1 form;
+  EXPECT_EQ(form.Image(1).picture().pixmap().size(), QSize(260, 310));
+  EXPECT_FALSE(form.Image(2).convertedForScreen());
+  EXPECT_THROW(form.pictureOfHolder(36), core::RunTimeError);
+
+  form.show();
+  form.waitForFirstActivation(std::chrono::seconds{30});
+  for (int number = 1; number <= 36; ++number) {
+    EXPECT_TRUE(form.Image(number).convertedForScreen()) << number;
+  }
+  const qint64 key = form.Image(2).picture().pixmap().cacheKey();
+  form.convertPicturesForScreen();  // once each: a second call converts nothing
+  EXPECT_EQ(form.Image(2).picture().pixmap().cacheKey(), key);
+}
+
 TEST(Form1Pictures, HoldersFrameTableAndBoxShareOneDecodedPicture) {
   Form1 form;
+  form.convertPicturesForScreen();
   std::set<qint64> cacheKeys;
   for (int number = 1; number <= 36; ++number) {
     EXPECT_EQ(&form.pictureOfHolder(number), &form.Image(number).picture());
@@ -120,12 +139,41 @@ TEST(Form1Pictures, NewPicturesComeAtLeastOneRefreshApart) {
   Form1 form;
   const auto period = std::chrono::milliseconds{40};
   form.setRefreshPeriod(period);
+  form.convertPicturesForScreen();
   const auto start = std::chrono::steady_clock::now();
   for (int number = 1; number <= 4; ++number) {
     form.showPicture(form.pictureOfHolder(number));
   }
   EXPECT_GE(std::chrono::steady_clock::now() - start, 3 * period);
   EXPECT_EQ(form.picture1().picture(), &form.Image(4).picture());
+}
+
+// A screen's reported refresh rate paces new pictures only where it is one a
+// real screen has; anything else is taken as the usual 60 Hz.
+TEST(RefreshPeriod, ComesFromAPlausibleRateOnlyElseFrom60Hertz) {
+  struct Case {
+    double reported;
+    std::chrono::nanoseconds period;
+  };
+  const std::chrono::nanoseconds sixtyHertz{16666666};
+  const Case cases[] = {
+      {60.0, sixtyHertz},
+      {144.0, std::chrono::nanoseconds{6944444}},
+      {20.0, std::chrono::nanoseconds{50000000}},
+      {500.0, std::chrono::nanoseconds{2000000}},
+      {0.0, sixtyHertz},
+      {1.0, sixtyHertz},
+      {10.0, sixtyHertz},
+      {19.9, sixtyHertz},
+      {500.5, sixtyHertz},
+      {1e12, sixtyHertz},
+      {-60.0, sixtyHertz},
+      {std::numeric_limits<double>::quiet_NaN(), sixtyHertz},
+      {std::numeric_limits<double>::infinity(), sixtyHertz},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RefreshPacing::periodFor(c.reported), c.period) << c.reported;
+  }
 }
 
 }  // namespace
