@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -18,6 +19,11 @@ constexpr std::chrono::milliseconds activationFallback{500};
 }  // namespace
 
 int main() {
+  // A write to a window-system connection that broke would otherwise end the
+  // program silently by SIGPIPE; ignored, the write fails, and the toolkit
+  // reports the broken connection and ends the program with status 1.
+  std::signal(SIGPIPE, SIG_IGN);
+
   // The program reads no command line: Qt sees only the program's name, so
   // options such as -style, -stylesheet or -reverse change nothing.
   char programName[] = "quorvane";

@@ -104,7 +104,7 @@ int soak(const Settings& settings) {
   XTestInput input(x);
   input.movePointerTo({1023, 767});
   ProgramScreen screen(x);
-  RunningProgram program(settings.program, session.displayName());
+  RunningProgram program(settings.program, session.environment());
   screen.findWindow(program.process(), deadlineIn(120s));
   if (!screen.waitForKeyboardFocus(deadlineIn(120s)) ||
       screen.entrySequence(3, deadlineIn(60s)).size() < 3) {

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     for (int start = 0; start < starts; ++start) {
       ProgramScreen screen(x);
       const auto startedAt = Clock::now();
-      RunningProgram running(program, session.displayName());
+      RunningProgram running(program, session.environment());
       screen.findWindow(running.process(), deadlineIn(120s));
       const auto first = screen.nextEntry(std::nullopt, deadlineIn(120s));
       if (!first) {

@@ -1,6 +1,7 @@
-// How the program ends when its surroundings end it: the X server gone,
-// a signal, a close request from the window manager. Each prints how long
-// the end took.
+// How the program ends when its surroundings end it: the X server gone, a
+// signal, a close request from the window manager. In each case it ends
+// promptly, with the status a user or a session manager relies on, and
+// leaves no process behind.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "harness/program_test.h"
 #include "harness/x_server_session.h"
@@ -15,9 +18,25 @@
 namespace quorvane::e2e {
 namespace {
 
+// A signal's default action ends a process at once; a second is plenty even
+// on a loaded machine.
+constexpr auto signalEndLimit = 1s;
+
 void printTiming(const std::string& what, Clock::duration took, const ExitStatus& status) {
   std::printf("[ timing ] %s: ended after %.1f ms, %s\n", what.c_str(),
               std::chrono::duration<double, std::milli>(took).count(), status.describe().c_str());
+}
+
+// The signals a process ignores, from the SigIgn mask in /proc/<pid>/status.
+unsigned long long ignoredSignalsOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigIgn:", 0) == 0) {
+      return std::stoull(line.substr(7), nullptr, 16);
+    }
+  }
+  return 0;
 }
 
 // The program running on an X server of this test's own, which it can kill.
@@ -27,12 +46,17 @@ TEST(ServerLossTest, KillingTheXServerEndsTheProgramWithAMessageAndAFailureStatu
   {
     XConnection x(session.displayName());
     ProgramScreen screen(x);
-    program = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, session.displayName(),
-                                             RunningProgram::Priority::belowWatcher);
+    program = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, session.environment(),
+                                               RunningProgram::Priority::belowWatcher);
     screen.findWindow(program->process(), deadlineIn(startLimit));
     ASSERT_TRUE(screen.entrySequence(2, deadlineIn(changeLimit)).size() == 2)
         << "the animation did not run";
   }  // our own connection goes before the server does
+
+  // A write to the dead connection must fail as an error the toolkit
+  // reports, not end the program silently by SIGPIPE.
+  EXPECT_NE(ignoredSignalsOf(program->pid()) & (1ULL << (SIGPIPE - 1)), 0U)
+      << "the program does not ignore SIGPIPE";
 
   const auto killedAt = Clock::now();
   session.killServer();
@@ -40,21 +64,29 @@ TEST(ServerLossTest, KillingTheXServerEndsTheProgramWithAMessageAndAFailureStatu
   ASSERT_TRUE(status.has_value()) << "the program went on after its X server was gone";
   printTiming("X server killed", Clock::now() - killedAt, *status);
 
-  EXPECT_FALSE(status->isSuccess()) << status->describe();
-  EXPECT_FALSE(program->errorOutput().empty()) << "no message on the error output";
+  EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
+  EXPECT_NE(program->errorOutput().find("connection broke"), std::string::npos)
+      << "no word of the broken connection on the error output: " << program->errorOutput();
   std::printf("[ message ] %s", program->errorOutput().c_str());
-  EXPECT_FALSE(program->groupAlive()) << "a process of the program is left behind";
+  EXPECT_TRUE(program->groupGoneBy(deadlineIn(endLimit)))
+      << "a process of the program is left behind";
 }
 
+// What a session manager or a terminal relies on: the signal ends the
+// program at once, by that signal, with nothing left behind.
 class SignalTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(SignalTest, EndsTheProgramAtOnce) {
+TEST_P(SignalTest, EndsTheProgramAtOnceByThatSignal) {
   screen_->entrySequence(2, deadlineIn(changeLimit));
   const auto sentAt = Clock::now();
   program_->process().sendSignal(GetParam());
-  const ExitStatus status = waitForEnd();
-  printTiming(std::string("signal ") + sigabbrev_np(GetParam()), Clock::now() - sentAt, status);
-  EXPECT_FALSE(program_->groupAlive());
+  const auto status = program_->process().waitUntil(deadlineIn(signalEndLimit));
+  ASSERT_TRUE(status.has_value()) << "still running a second after the signal";
+  printTiming(std::string("signal ") + sigabbrev_np(GetParam()), Clock::now() - sentAt, *status);
+  EXPECT_FALSE(status->exited) << status->describe();
+  EXPECT_EQ(status->signal, GetParam()) << status->describe();
+  EXPECT_TRUE(program_->groupGoneBy(deadlineIn(endLimit)))
+      << "a process of the program is left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(, SignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
@@ -69,6 +101,8 @@ TEST_F(CloseRequestTest, AWindowManagerCloseRequestEndsWithStatusZero) {
   const ExitStatus status = waitForEnd();
   printTiming("close request", Clock::now() - sentAt, status);
   EXPECT_TRUE(status.isSuccess()) << status.describe();
+  EXPECT_TRUE(program_->groupGoneBy(deadlineIn(endLimit)))
+      << "a process of the program is left behind";
 }
 
 }  // namespace

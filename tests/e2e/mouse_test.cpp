@@ -1,12 +1,15 @@
 // Mouse control on a real X server, with real pointer and button events:
 // mouse-drive mode steps one frame per vertical move, a second click puts
-// the run from before back, a double-click ends the program.
+// the run from before back, a double-click ends the program, and a click
+// made before the animation starts is not lost.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "harness/program_test.h"
+#include "harness/x_server_session.h"
 
 namespace quorvane::e2e {
 namespace {
@@ -36,8 +39,7 @@ TEST_F(MouseTest, DriveModeStepsByVerticalMovesAndASecondClickRestoresTheStop) {
   input_->movePointerTo(screen_->pointInBox(130, 100));
   ASSERT_EQ(settledEntry(), stopped);
   input_->click();
-  // The click and the first move reach the program in separate pumps here;
-  // the test below gives them one pump.
+  // Apart from the click, so that the first move reaches a later pump.
   std::this_thread::sleep_for(clickSeparation);
 
   // The first move compares with 0: any row is forward.
@@ -68,6 +70,43 @@ TEST_F(MouseTest, DoubleClickEnds) {
   input_->click();
   const ExitStatus status = waitForEnd();
   EXPECT_TRUE(status.isSuccess()) << status.describe();
+}
+
+// A click made as the window appears, before the animation has started,
+// still reaches the Click handler: the loop then starts in mouse-drive mode,
+// so its first pointer move over the box steps one frame and stops the run.
+// With no window manager nothing activates the window, and the program waits
+// a moment before it starts anyway; the click lands in that wait.
+TEST(ClickBeforeTheStartTest, LeavesMouseDriveModeOnWhenTheAnimationStarts) {
+  XServerSession::Options options;
+  options.withWindowManager = false;
+  XServerSession session(options);
+  XConnection x(session.displayName());
+  XTestInput input(x);
+  input.movePointerTo({1023, 767});
+  ProgramScreen screen(x);
+  RunningProgram program(QUORVANE_PROGRAM, session.environment(),
+                         RunningProgram::Priority::belowWatcher);
+  screen.findWindow(program.process(), deadlineIn(startLimit), programTitle,
+                    ProgramScreen::Management::none);
+  input.movePointerTo(screen.pointInBox(130, 100));
+  const bool noFrameYet = !screen.shownEntry().has_value();
+  input.click();
+  if (!noFrameYet) {
+    std::printf("[ note ] the first frame was on screen before the click\n");
+  }
+
+  // The start-up run: the first pass shows entry 1, and the run goes on
+  // until the pointer moves.
+  ASSERT_TRUE(screen.nextEntry(0, deadlineIn(startLimit)).has_value())
+      << "the animation did not start";
+  input.movePointerTo(screen.pointInBox(130, 150));
+  const pid_t pid = program.pid();
+  EXPECT_TRUE(screen
+                  .settledEntry(stillSpan, deadlineIn(changeLimit),
+                                [pid] { return processorTimeOf(pid); })
+                  .has_value())
+      << "a pointer move did not stop the run: the click before the start was lost";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Runs one command (a test binary) under a private X server with a window
-// manager: `quorvane_run_under_x COMMAND [ARGS...]`. The server and the window
-// manager are torn down however the command ends; the command's exit status
-// is passed on (128 + the signal if a signal ended it).
+// Runs one command (a test binary) under a private X server with a session
+// bus and a window manager: `quorvane_run_under_x COMMAND [ARGS...]`. They
+// are torn down however the command ends; the command's exit status is
+// passed on (128 + the signal if a signal ended it).
 
 #include <signal.h>
 
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   try {
     XServerSession session;
     SpawnOptions options;
-    options.environment = {"DISPLAY=" + session.displayName()};
+    options.environment = session.environment();
     options.stdoutFd = 1;
     options.stderrFd = 2;
     ChildProcess command(std::vector<std::string>(argv + 1, argv + argc), options);

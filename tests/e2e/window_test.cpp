@@ -54,7 +54,7 @@ TEST(FrameOrderTest, ShowsFrameZeroFirstThenAdvancesForwardInTheLargeLiftSetting
   XConnection x(session.displayName());
   ProgramScreen screen(x);
   DrawingRecorder recorder(session.displayName());
-  RunningProgram program(QUORVANE_PROGRAM, session.displayName(),
+  RunningProgram program(QUORVANE_PROGRAM, session.environment(),
                          RunningProgram::Priority::belowWatcher);
   screen.findWindow(program.process(), deadlineIn(startLimit));
 

@@ -82,11 +82,14 @@ void ProgramScreen::startDamageReports() {
   }
 }
 
-bool ProgramScreen::isManaged() {
+bool ProgramScreen::isOnScreen(Management management) {
   XWindowAttributes attributes{};
   if (!x_.succeeds([&] { XGetWindowAttributes(x_.get(), window_, &attributes); }) ||
       attributes.map_state != IsViewable) {
     return false;
+  }
+  if (management == Management::none) {
+    return true;
   }
   const Atom wmState = x_.atom("WM_STATE");
   return !x_.windowProperty(window_, wmState, wmState).empty();
@@ -119,9 +122,10 @@ bool ProgramScreen::handleEvent(XEvent& event, const std::string& title) {
   return false;
 }
 
-void ProgramScreen::findWindow(ChildProcess& program, Deadline deadline, const std::string& title) {
+void ProgramScreen::findWindow(ChildProcess& program, Deadline deadline, const std::string& title,
+                               Management management) {
   auto lastTreeSearch = Clock::now() - 1h;
-  while (window_ == None || !isManaged()) {
+  while (window_ == None || !isOnScreen(management)) {
     if (auto ended = program.poll()) {
       throw std::runtime_error("the program ended before its window appeared: " + ended->describe());
     }

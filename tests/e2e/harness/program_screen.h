@@ -49,9 +49,15 @@ class ProgramScreen {
   ProgramScreen& operator=(const ProgramScreen&) = delete;
   ~ProgramScreen();
 
-  // Waits until a window with this title is mapped and managed by the
-  // window manager. Throws if the program ends first or the deadline passes.
-  void findWindow(ChildProcess& program, Deadline deadline, const std::string& title = programTitle);
+  // Whether a window manager runs on the display and must take the window
+  // over before it counts as found.
+  enum class Management { byWindowManager, none };
+
+  // Waits until a window with this title is mapped (and managed by the
+  // window manager, where one runs). Throws if the program ends first or the
+  // deadline passes.
+  void findWindow(ChildProcess& program, Deadline deadline, const std::string& title = programTitle,
+                  Management management = Management::byWindowManager);
 
   Window window() const { return window_; }
   std::string title();
@@ -97,7 +103,7 @@ class ProgramScreen {
   void watch(Deadline deadline, const std::function<bool(std::optional<int>)>& done);
   bool titleMatches(Window candidate, const std::string& title);
   std::optional<Window> searchTree(Window parent, const std::string& title);
-  bool isManaged();
+  bool isOnScreen(Management management);
   void startDamageReports();
   bool handleEvent(XEvent& event, const std::string& title);
   void handleWaitingEvents(const std::string& title);

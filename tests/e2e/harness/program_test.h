@@ -31,14 +31,16 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
-    ASSERT_NE(display, nullptr) << "run under quorvane_run_under_x";
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    ASSERT_TRUE(display != nullptr && bus != nullptr) << "run under quorvane_run_under_x";
     displayName_ = display;
+    session_ = {"DISPLAY=" + displayName_, std::string("DBUS_SESSION_BUS_ADDRESS=") + bus};
     x_ = std::make_unique<XConnection>(displayName_);
     input_ = std::make_unique<XTestInput>(*x_);
     // The pointer waits in a far corner, away from where windows are placed.
     input_->movePointerTo({1023, 767});
     screen_ = std::make_unique<ProgramScreen>(*x_);
-    program_ = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, displayName_,
+    program_ = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, session_,
                                                 RunningProgram::Priority::belowWatcher);
     screen_->findWindow(program_->process(), deadlineIn(startLimit));
     ASSERT_TRUE(screen_->waitForKeyboardFocus(deadlineIn(startLimit)))
@@ -92,6 +94,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   std::string displayName_;
+  std::vector<std::string> session_;  // what the program finds in its environment
   std::unique_ptr<XConnection> x_;
   std::unique_ptr<XTestInput> input_;
   std::unique_ptr<ProgramScreen> screen_;

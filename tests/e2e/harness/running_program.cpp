@@ -6,25 +6,35 @@
 #include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace quorvane::e2e {
 
-RunningProgram::RunningProgram(const std::string& programPath, const std::string& displayName,
-                               Priority priority) {
+RunningProgram::RunningProgram(const std::string& programPath,
+                               const std::vector<std::string>& session, Priority priority) {
   SpawnOptions options;
   options.niceness = priority == Priority::belowWatcher ? 10 : 0;
   // A runtime directory of its own, as a desktop session gives every
   // program, so that the toolkit has nothing to warn about on the error
   // output and whatever appears there is the program's own.
-  options.environment = {"DISPLAY=" + displayName, "QT_QPA_PLATFORM=xcb",
-                         "XDG_RUNTIME_DIR=" + runtimeDir_.path()};
+  options.environment = session;
+  options.environment.insert(options.environment.end(),
+                             {"QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtimeDir_.path()});
   options.stderrFd = errors_.fd();
   options.ownProcessGroup = true;
   process_ = std::make_unique<ChildProcess>(std::vector<std::string>{programPath}, options);
 }
 
-bool RunningProgram::groupAlive() const {
-  return ::kill(-process_->pid(), 0) == 0 || errno == EPERM;
+bool RunningProgram::groupGoneBy(Deadline deadline) const {
+  for (;;) {
+    if (::kill(-process_->pid(), 0) != 0 && errno == ESRCH) {
+      return true;
+    }
+    if (Clock::now() > deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 MemoryFigures memoryOf(pid_t pid) {

@@ -3,13 +3,15 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "harness/child_process.h"
 
 namespace quorvane::e2e {
 
-// The viewer started on a given X display, in a process group of its own,
-// with its error output kept for the test to read.
+// The viewer started in a given desktop session (its display and session
+// bus, as XServerSession::environment gives them), in a process group of its
+// own, with its error output kept for the test to read.
 class RunningProgram {
  public:
   // How the program shares the processor with the test that watches it.
@@ -21,15 +23,16 @@ class RunningProgram {
     belowWatcher,
   };
 
-  RunningProgram(const std::string& programPath, const std::string& displayName,
+  RunningProgram(const std::string& programPath, const std::vector<std::string>& session,
                  Priority priority = Priority::normal);
 
   ChildProcess& process() { return *process_; }
   pid_t pid() const { return process_->pid(); }
   std::string errorOutput() const { return errors_.text(); }
 
-  // True while any process of the program's group is left.
-  bool groupAlive() const;
+  // Waits until no process of the program's group is left; false if one
+  // still is at the deadline.
+  bool groupGoneBy(Deadline deadline) const;
 
  private:
   TemporaryDirectory runtimeDir_{"quorvane-runtime-"};

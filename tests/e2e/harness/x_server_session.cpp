@@ -24,28 +24,46 @@ using namespace std::chrono_literals;
 constexpr auto serverStartLimit = 60s;
 constexpr auto windowManagerStartLimit = 60s;
 
-// Reads the display number that `Xvfb -displayfd` writes once it listens.
-std::string readDisplayNumber(int fd, ChildProcess& server) {
+// Starts `command` with a pipe as its file descriptor 3 and reads the one
+// line it writes there once it is ready: Xvfb's display number, the bus's
+// address.
+std::unique_ptr<ChildProcess> startAndReadLine(const std::vector<std::string>& command,
+                                               SpawnOptions spawn, std::string& line) {
+  int pipeEnds[2];
+  if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  spawn.extraFd = pipeEnds[1];
+  auto child = std::make_unique<ChildProcess>(command, spawn);
+  ::close(pipeEnds[1]);
   std::string text;
   const Deadline deadline = deadlineIn(serverStartLimit);
   while (text.find('\n') == std::string::npos) {
+    std::string fault;
     if (Clock::now() > deadline) {
-      throw std::runtime_error("Xvfb gave no display number in time");
-    }
-    if (!server.running()) {
-      throw std::runtime_error("Xvfb ended at start: " + server.poll()->describe());
-    }
-    pollfd entry{fd, POLLIN, 0};
-    if (::poll(&entry, 1, 50) > 0) {
-      char buffer[32];
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got <= 0) {
-        throw std::runtime_error("Xvfb closed its display pipe");
+      fault = " said nothing in time";
+    } else if (!child->running()) {
+      fault = " ended at start: " + child->poll()->describe();
+    } else {
+      pollfd entry{pipeEnds[0], POLLIN, 0};
+      if (::poll(&entry, 1, 50) > 0) {
+        char buffer[256];
+        const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
+        if (got <= 0) {
+          fault = " closed its pipe";
+        } else {
+          text.append(buffer, static_cast<std::size_t>(got));
+        }
       }
-      text.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (!fault.empty()) {
+      ::close(pipeEnds[0]);
+      throw std::runtime_error(command.front() + fault);
     }
   }
-  return text.substr(0, text.find('\n'));
+  ::close(pipeEnds[0]);
+  line = text.substr(0, text.find('\n'));
+  return child;
 }
 
 // True once a window manager has announced itself on the root window and
@@ -78,6 +96,7 @@ XServerSession::XServerSession() : XServerSession(Options{}) {}
 
 XServerSession::XServerSession(const Options& options) : home_("quorvane-x-home-") {
   startServer(options);
+  startSessionBus();
   if (options.withWindowManager) {
     startWindowManager();
   }
@@ -90,15 +109,16 @@ XServerSession::~XServerSession() {
   if (server_) {
     server_->stop();
   }
+  if (sessionBus_) {
+    sessionBus_->stop();
+  }
+}
+
+std::vector<std::string> XServerSession::environment() const {
+  return {"DISPLAY=" + displayName_, "DBUS_SESSION_BUS_ADDRESS=" + busAddress_};
 }
 
 void XServerSession::startServer(const Options& options) {
-  int pipeEnds[2];
-  if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-    throw std::runtime_error("pipe failed");
-  }
-  SpawnOptions spawn;
-  spawn.extraFd = pipeEnds[1];
   const std::string screen =
       std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
   std::vector<std::string> command{"Xvfb",   "-displayfd", "3",   "-screen", "0",      screen,
@@ -106,15 +126,9 @@ void XServerSession::startServer(const Options& options) {
   if (!options.sharedMemory) {
     command.insert(command.end(), {"-extension", "MIT-SHM"});
   }
-  server_ = std::make_unique<ChildProcess>(command, spawn);
-  ::close(pipeEnds[1]);
-  try {
-    displayName_ = std::string(":").append(readDisplayNumber(pipeEnds[0], *server_));
-  } catch (...) {
-    ::close(pipeEnds[0]);
-    throw;
-  }
-  ::close(pipeEnds[0]);
+  std::string displayNumber;
+  server_ = startAndReadLine(command, SpawnOptions{}, displayNumber);
+  displayName_ = ":" + displayNumber;
 
   const Deadline deadline = deadlineIn(serverStartLimit);
   while (!XConnection::canConnect(displayName_)) {
@@ -123,6 +137,16 @@ void XServerSession::startServer(const Options& options) {
     }
     std::this_thread::sleep_for(20ms);
   }
+}
+
+// Without a session bus of their own, the D-Bus library would start one for
+// each program that looks for it on this X display (dbus-launch
+// --autolaunch), inside that program's process group, where it outlives the
+// program by seconds.
+void XServerSession::startSessionBus() {
+  sessionBus_ = startAndReadLine({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                  "--address=unix:dir=" + home_.path(), "--print-address=3"},
+                                 SpawnOptions{}, busAddress_);
 }
 
 void XServerSession::startWindowManager() {
@@ -138,8 +162,9 @@ void XServerSession::startWindowManager() {
                                                "ManualPlacement=0\n";
   windowManagerLog_ = std::make_unique<CaptureFile>();
   SpawnOptions spawn;
-  spawn.environment = {"DISPLAY=" + displayName_, "HOME=" + home_.path(),
-                       "ICEWM_PRIVCFG=" + configDir};
+  spawn.environment = environment();
+  spawn.environment.insert(spawn.environment.end(),
+                           {"HOME=" + home_.path(), "ICEWM_PRIVCFG=" + configDir});
   spawn.stdoutFd = windowManagerLog_->fd();
   spawn.stderrFd = windowManagerLog_->fd();
   windowManager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"icewm"}, spawn);

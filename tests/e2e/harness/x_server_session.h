@@ -2,15 +2,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "harness/child_process.h"
 
 namespace quorvane::e2e {
 
 // A private X server (Xvfb on the first free display, 24-bit colour, 96 dpi)
-// with the icewm window manager, which honours the Motif window hints. The
-// window manager gets a scratch home of its own. Both are torn down when the
-// session ends, and neither outlives the process that started them.
+// with a D-Bus session bus of its own, as a desktop session has, and the
+// icewm window manager, which honours the Motif window hints. The window
+// manager gets a scratch home of its own. All are torn down when the session
+// ends, and none outlives the process that started them.
 class XServerSession {
  public:
   struct Options {
@@ -29,6 +31,9 @@ class XServerSession {
   ~XServerSession();
 
   const std::string& displayName() const { return displayName_; }  // ":N"
+  // What a program started in this session finds in its environment: the
+  // display and the session bus ("NAME=value" entries).
+  std::vector<std::string> environment() const;
   pid_t serverPid() const { return server_->pid(); }
 
   // Kills the X server outright, as a crash would, and reaps it.
@@ -36,11 +41,14 @@ class XServerSession {
 
  private:
   void startServer(const Options& options);
+  void startSessionBus();
   void startWindowManager();
 
   TemporaryDirectory home_;
   std::string displayName_;
+  std::string busAddress_;
   std::unique_ptr<ChildProcess> server_;
+  std::unique_ptr<ChildProcess> sessionBus_;
   std::unique_ptr<ChildProcess> windowManager_;
   std::unique_ptr<CaptureFile> windowManagerLog_;
 };
