@@ -98,7 +98,7 @@ class FrameWrap : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(FrameWrap, StaysWithinTheFrameSet) {
   const WrapCase& c = GetParam();
-  for (std::int16_t hl : {0, 1}) {
+  for (const std::int16_t hl : {std::int16_t{0}, std::int16_t{1}}) {
     FakeViewer viewer;
     prepare(viewer, c.before, c.l, hl);
     if (c.command != 0) {

@@ -90,7 +90,7 @@ TEST_P(SignalTest, EndsTheProgramAtOnceByThatSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, SignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
 
 using CloseRequestTest = ProgramTest;
 

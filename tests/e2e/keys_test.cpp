@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CommandKeys{"MainKeys", "asterisk", "period", "slash", "minus", "plus"},
                       CommandKeys{"Keypad", "KP_Multiply", "KP_Decimal", "KP_Divide",
                                   "KP_Subtract", "KP_Add"}),
-    [](const auto& info) { return std::string(info.param.where); });
+    [](const auto& test) { return std::string(test.param.where); });
 
 using KeyTest = ProgramTest;
 

@@ -87,8 +87,8 @@ TEST(PaceFromPointer, AFloatingPointFaultIsARunTimeErrorAndStoresNothing) {
 }
 
 TEST(PaceFromPointer, NoPositionTheBoxReportsFaults) {
-  for (int c = 0; c < 260; c += 7) {
-    for (int r = 0; r < 764; r += 11) {
+  for (float c = 0; c < 260; c += 7) {
+    for (float r = 0; r < 764; r += 11) {
       EXPECT_NO_THROW((void)input::paceFromPointer(c * columnWidth, r * rowHeight));
     }
   }
