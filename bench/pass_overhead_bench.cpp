@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
 
   quorvane::display::Form1 form;
   form.show();
-  form.convertPicturesForScreen();
+  form.decodePictures();
   const auto exposedBy = Clock::now() + std::chrono::seconds(30);
   while ((form.windowHandle() == nullptr || !form.windowHandle()->isExposed()) &&
          Clock::now() < exposedBy) {

@@ -24,9 +24,8 @@ Form1::Form1()
   for (int number = 1; number <= holderCount; ++number) {
     holders_[static_cast<std::size_t>(number - 1)] = new ImageHolder(number, &picture1_);
   }
-  // The first picture is ready at once, the others follow once the window
-  // has been shown.
-  holders_.front()->convertForScreen();
+  // The first picture is decoded at once, the others at the first show.
+  holders_.front()->decode();
   // The box is the only element that takes the focus, and has it from the start.
   setFocusPolicy(Qt::NoFocus);
   picture1_.setFocus();
@@ -38,26 +37,23 @@ void Form1::waitForFirstActivation(std::chrono::milliseconds fallback) {
   fallbackTimer.start(fallback);
   // Keys and pointer events that come before the animation starts stay
   // queued for its first event pump, where the handlers take them.
-  constexpr auto noUserInput = QEventLoop::ExcludeUserInputEvents;
-  // The window's requests go to the window system first; the conversions
-  // then run while it puts the window on screen and activates it.
-  QCoreApplication::processEvents(noUserInput);
-  convertPicturesForScreen();
   while (!activated_ && fallbackTimer.isActive()) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | noUserInput);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
+                                    QEventLoop::ExcludeUserInputEvents);
   }
 }
 
-void Form1::convertPicturesForScreen() {
+void Form1::decodePictures() {
+  if (picturesDecoded_) {
+    return;
+  }
   for (ImageHolder* holder : holders_) {
-    holder->convertForScreen();
+    holder->decode();
   }
+  picturesDecoded_ = true;
 }
 
-void Form1::Activate() {
-  convertPicturesForScreen();  // done already, unless no wait came first
-  loop_.Activate();
-}
+void Form1::Activate() { loop_.Activate(); }
 
 void Form1::showPicture(const core::Picture& picture) {
   // Every picture the loop shows comes from the frame table, which holds
@@ -68,6 +64,9 @@ void Form1::showPicture(const core::Picture& picture) {
   }
   refreshPacing_.waitForNextRefresh(refreshPeriod());
   picture1_.setPicture(framePicture);
+  // The first show has put Image1's picture on its way to the screen; the
+  // other pictures are decoded now, before the start-up loads read them.
+  decodePictures();
 }
 
 void Form1::runEventPump() {

@@ -36,14 +36,12 @@ class Form1 final : public QWidget, public core::WindowOperations {
 
   // Processes window events until the window first becomes the active window,
   // or until `fallback` has passed where no window manager activates it.
-  // Meanwhile, once the shown window is on its way to the screen, converts
-  // the holders' pictures for the screen.
   void waitForFirstActivation(std::chrono::milliseconds fallback);
 
-  // Converts the pictures of all 36 holders into the screen's format, each
-  // once; building the window converts only Image1's, so that the window
-  // comes on screen sooner.
-  void convertPicturesForScreen();
+  // Decodes the pictures of all 36 holders into the screen's format, each
+  // once. Building the window decodes only Image1's, and the first show the
+  // others, so that the first frame comes on screen sooner.
+  void decodePictures();
 
   // The Activate handler: the start-up sequence, then the animation loop.
   // Never returns; leaves only by a run-time error. The program calls it once,
@@ -87,6 +85,7 @@ class Form1 final : public QWidget, public core::WindowOperations {
   RefreshPacing refreshPacing_;
   std::optional<std::chrono::nanoseconds> refreshPeriodOverride_;
   bool activated_ = false;
+  bool picturesDecoded_ = false;
   Picture1 picture1_;
   std::array<ImageHolder*, holderCount> holders_{};
 };

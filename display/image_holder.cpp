@@ -1,5 +1,6 @@
 #include "display/image_holder.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <string>
@@ -32,24 +33,22 @@ QImage readPicture(int holderNumber) {
 }  // namespace
 
 ImageHolder::ImageHolder(int holderNumber, QWidget* box)
-    : QWidget(box), read_(readPicture(holderNumber)) {
+    : QWidget(box), holderNumber_(holderNumber) {
   setObjectName(QStringLiteral("Image%1").arg(holderNumber));
   setGeometry(boxEdge, boxEdge, frameWidth, frameHeight);
   hide();
 }
 
-void ImageHolder::convertForScreen() {
-  if (convertedForScreen()) {
-    return;
+void ImageHolder::decode() {
+  if (!decoded()) {
+    picture_.emplace(QPixmap::fromImage(readPicture(holderNumber_)));
   }
-  picture_.emplace(QPixmap::fromImage(read_));
-  read_ = QImage();
 }
 
 const FramePicture& ImageHolder::picture() const {
-  if (!convertedForScreen()) {
+  if (!decoded()) {
     throw core::RunTimeError("the picture of " + objectName().toStdString() +
-                             " is not ready for the screen");
+                             " is not decoded yet");
   }
   return *picture_;
 }

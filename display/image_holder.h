@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QWidget>
 #include <optional>
 
@@ -9,27 +8,28 @@
 namespace quorvane::display {
 
 // One of the image holders Image1..Image36 inside the display box. It carries
-// one frame picture, read from the program's embedded pictures when the window
-// is built and converted once into the screen's own format, so that showing
-// it later is a plain copy to the screen. A holder stays hidden: it is never
-// drawn and takes no input, so the pointer over it reaches the box.
+// one frame picture from the program's embedded pictures, decoded once into
+// the screen's own format, so that showing it later is a plain copy to the
+// screen. A holder stays hidden: it is never drawn and takes no input, so the
+// pointer over it reaches the box.
 class ImageHolder final : public QWidget {
  public:
-  // Reads the picture of holder `Image<holderNumber>`, 1..36; throws
-  // core::RunTimeError when it is missing or not a frame picture.
+  // Holder `Image<holderNumber>`, 1..36, with its picture not yet decoded.
   ImageHolder(int holderNumber, QWidget* box);
 
-  // Converts the picture into the screen's format; the first call does the
-  // work, later calls nothing. Each conversion takes a good part of a
-  // millisecond, so the window makes them after it has been put on screen.
-  void convertForScreen();
-  bool convertedForScreen() const { return picture_.has_value(); }
+  // Decodes the picture into the screen's format; the first call does the
+  // work, later calls nothing. Each takes a good part of a millisecond, so
+  // the window decodes most of them once its first frame is on its way to
+  // the screen. Throws core::RunTimeError when the picture is missing or not
+  // a frame picture.
+  void decode();
+  bool decoded() const { return picture_.has_value(); }
 
-  // The converted picture; throws core::RunTimeError before the conversion.
+  // The decoded picture; throws core::RunTimeError before the decoding.
   const FramePicture& picture() const;
 
  private:
-  QImage read_;  // as read, until converted
+  int holderNumber_;
   std::optional<FramePicture> picture_;
 };
 

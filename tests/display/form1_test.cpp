@@ -42,7 +42,7 @@ TEST(Form1Layout, FixedWindowTitledAndCoveredByTheBoxThatHasTheFocus) {
 
 TEST(Form1Layout, ThirtySixHiddenHoldersInsideTheBox) {
   Form1 form;
-  form.convertPicturesForScreen();
+  form.decodePictures();
   for (int number = 1; number <= 36; ++number) {
     const ImageHolder& holder = form.Image(number);
     EXPECT_EQ(holder.objectName(), QStringLiteral("Image%1").arg(number));
@@ -55,25 +55,25 @@ TEST(Form1Layout, ThirtySixHiddenHoldersInsideTheBox) {
   EXPECT_THROW(form.Image(37), core::RunTimeError);
 }
 
-TEST(Form1Pictures, OnlyTheFirstPictureIsConvertedBeforeTheWindowIsShown) {
+TEST(Form1Pictures, TheFirstShowDecodesTheOtherPicturesOnceEach) {
   Form1 form;
   EXPECT_EQ(form.Image(1).picture().pixmap().size(), QSize(260, 310));
-  EXPECT_FALSE(form.Image(2).convertedForScreen());
+  EXPECT_FALSE(form.Image(2).decoded());
   EXPECT_THROW(form.pictureOfHolder(36), core::RunTimeError);
 
-  form.show();
-  form.waitForFirstActivation(std::chrono::seconds{30});
+  form.showPicture(form.pictureOfHolder(1));
   for (int number = 1; number <= 36; ++number) {
-    EXPECT_TRUE(form.Image(number).convertedForScreen()) << number;
+    EXPECT_TRUE(form.Image(number).decoded()) << number;
   }
   const qint64 key = form.Image(2).picture().pixmap().cacheKey();
-  form.convertPicturesForScreen();  // once each: a second call converts nothing
-  EXPECT_EQ(form.Image(2).picture().pixmap().cacheKey(), key);
+  form.showPicture(form.pictureOfHolder(2));
+  form.decodePictures();
+  EXPECT_EQ(form.Image(2).picture().pixmap().cacheKey(), key) << "decoded a second time";
 }
 
 TEST(Form1Pictures, HoldersFrameTableAndBoxShareOneDecodedPicture) {
   Form1 form;
-  form.convertPicturesForScreen();
+  form.decodePictures();
   std::set<qint64> cacheKeys;
   for (int number = 1; number <= 36; ++number) {
     EXPECT_EQ(&form.pictureOfHolder(number), &form.Image(number).picture());
@@ -139,7 +139,7 @@ TEST(Form1Pictures, NewPicturesComeAtLeastOneRefreshApart) {
   Form1 form;
   const auto period = std::chrono::milliseconds{40};
   form.setRefreshPeriod(period);
-  form.convertPicturesForScreen();
+  form.decodePictures();
   const auto start = std::chrono::steady_clock::now();
   for (int number = 1; number <= 4; ++number) {
     form.showPicture(form.pictureOfHolder(number));
