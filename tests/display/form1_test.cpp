@@ -112,6 +112,7 @@ TEST(Form1Pictures, BoxShowsOnlyItsBackgroundUntilTheFirstShowThenThePictureOneT
     }
   }
 
+  form.decodePictures();
   form.showPicture(form.pictureOfHolder(5));
   const QImage after = rendered(form.picture1());
   // The frame fills the visible interior exactly: no strip of background
