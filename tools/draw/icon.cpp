@@ -1,5 +1,8 @@
 #include "tools/draw/icon.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace quorvane::pictures::icon {
 
 namespace {
@@ -31,18 +34,26 @@ struct Inks {
   bool ditheredShadow;  // two colours only: a grey shadow as every other pixel
 };
 
-IconImage paint(int size, int bitsPerPixel, const std::vector<Rgb>& palette, WindowLayout w,
-                Inks ink) {
+// A see-through image of the given size and palette.
+IconImage clearImage(int size, int bitsPerPixel, const std::vector<Rgb>& palette) {
   IconImage image;
   image.size = size;
   image.bitsPerPixel = bitsPerPixel;
   image.palette = palette;
   image.index.assign(static_cast<std::size_t>(size * size), 0);
   image.clear.assign(static_cast<std::size_t>(size * size), 1);
-  auto set = [&](int x, int y, std::uint8_t colour) {
-    image.index[static_cast<std::size_t>(y * size + x)] = colour;
-    image.clear[static_cast<std::size_t>(y * size + x)] = 0;
-  };
+  return image;
+}
+
+void setPixel(IconImage& image, int x, int y, std::uint8_t colour) {
+  image.index[static_cast<std::size_t>(y * image.size + x)] = colour;
+  image.clear[static_cast<std::size_t>(y * image.size + x)] = 0;
+}
+
+IconImage paint(int size, int bitsPerPixel, const std::vector<Rgb>& palette, WindowLayout w,
+                Inks ink) {
+  IconImage image = clearImage(size, bitsPerPixel, palette);
+  auto set = [&](int x, int y, std::uint8_t colour) { setPixel(image, x, y, colour); };
   const int s = w.shadowOffset;
   for (int y = w.top + s; y <= w.bottom + s; ++y) {
     for (int x = w.left + s; x <= w.right + s; ++x) {
@@ -58,6 +69,31 @@ IconImage paint(int size, int bitsPerPixel, const std::vector<Rgb>& palette, Win
     }
   }
   return image;
+}
+
+// A filled box in pixels, right and bottom edges excluded, in a colour of
+// the sixteen.
+struct Fill {
+  int left, top, right, bottom;
+  std::uint8_t colour;
+};
+
+// The window of the 32 x 32 image on a square of `size` pixels, as boxes to
+// paint in order: shadow, black window, cyan title strip, white page. Places
+// are 32nds of the size rounded to whole pixels, and the lines are
+// size / 32 pixels wide, so every edge is sharp at every size.
+std::vector<Fill> windowFills(int size) {
+  const auto at = [size](int thirtySeconds) { return (thirtySeconds * size + 16) / 32; };
+  const int line = std::max(1, size / 32);
+  const int left = at(2), top = at(3), right = at(28), bottom = at(28);
+  const int shadow = at(2);
+  const int titleEnd = at(8);  // the line under the title strip starts here
+  return {
+      {left + shadow, top + shadow, right + shadow, bottom + shadow, grey16},
+      {left, top, right, bottom, black16},
+      {left + line, top + line, right - line, titleEnd, cyan16},
+      {left + line, titleEnd + line, right - line, bottom - line, white16},
+  };
 }
 
 void putLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
@@ -145,6 +181,30 @@ std::vector<std::uint8_t> encodeIco(const std::array<IconImage, 3>& images) {
   }
   for (const auto& body : bodies) out.insert(out.end(), body.begin(), body.end());
   return out;
+}
+
+IconImage drawnIcon(int size) {
+  IconImage image = clearImage(size, 4, sixteenColours);
+  for (const Fill& f : windowFills(size)) {
+    for (int y = f.top; y < f.bottom; ++y) {
+      for (int x = f.left; x < f.right; ++x) setPixel(image, x, y, f.colour);
+    }
+  }
+  return image;
+}
+
+std::string iconSvg() {
+  std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
+      "viewBox=\"0 0 32 32\">\n";
+  for (const Fill& f : windowFills(32)) {
+    const Rgb c = sixteenColours[f.colour];
+    char path[128];
+    std::snprintf(path, sizeof path, "<path fill=\"#%02x%02x%02x\" d=\"M%d %dH%dV%dH%dZ\"/>\n",
+                  c.red, c.green, c.blue, f.left, f.top, f.right, f.bottom, f.left);
+    svg += path;
+  }
+  return svg + "</svg>\n";
 }
 
 }  // namespace quorvane::pictures::icon

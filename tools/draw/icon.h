@@ -1,9 +1,11 @@
 // The program icon: a blank window (white page, cyan title strip, grey
-// shadow) in three images, and its .ico file form.
+// shadow) in three images, and its .ico file form; and the same window drawn
+// anew at the larger theme sizes and as a scalable picture.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quorvane::pictures::icon {
@@ -30,5 +32,13 @@ std::array<IconImage, 3> iconImages();
 
 // The images as one .ico file, in the order given.
 std::vector<std::uint8_t> encodeIco(const std::array<IconImage, 3>& images);
+
+// The window of the 32 x 32 image laid out again for a square of `size`
+// pixels (32 or more): edges on whole pixels, lines size / 32 pixels wide,
+// so that no size is a scaled bitmap. At 32 it is the 32 x 32 image itself.
+IconImage drawnIcon(int size);
+
+// The same window as a scalable picture: filled paths on a 32-unit square.
+std::string iconSvg();
 
 }  // namespace quorvane::pictures::icon

@@ -1,7 +1,8 @@
 #include "tools/draw/png_writer.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
-#include <QString>
 #include <stdexcept>
 
 #include "tools/draw/icon.h"
@@ -19,11 +20,12 @@ QImage toImage(const icon::IconImage& image) {
   return out;
 }
 
-void writePng(const QImage& image, const std::filesystem::path& file) {
-  std::filesystem::create_directories(file.parent_path());
-  if (!image.save(QString::fromStdString(file.string()), "PNG")) {
-    throw std::runtime_error(file.string() + ": cannot be written");
-  }
+std::vector<std::uint8_t> encodePng(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) throw std::runtime_error("PNG encoding failed");
+  return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace quorvane::pictures

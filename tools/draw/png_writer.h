@@ -1,7 +1,8 @@
 // PNG files through Qt's image writer: the contact sheet and the icon images.
 #pragma once
 
-#include <filesystem>
+#include <cstdint>
+#include <vector>
 
 class QImage;
 
@@ -13,8 +14,7 @@ struct IconImage;
 
 QImage toImage(const icon::IconImage& image);
 
-// Makes the file's folder if need be. Throws std::runtime_error naming the
-// file when it cannot be written.
-void writePng(const QImage& image, const std::filesystem::path& file);
+// The PNG file's bytes. Throws std::runtime_error if Qt cannot encode it.
+std::vector<std::uint8_t> encodePng(const QImage& image);
 
 }  // namespace quorvane::pictures
