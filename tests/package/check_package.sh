@@ -8,19 +8,7 @@ build_dir=$(realpath "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-package-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-passed=0
-failed=0
-check() {  # check DESCRIPTION COMMAND...: runs the command, counts and reports the result
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok: $what"
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $what"
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 
 if ! cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log"
@@ -90,5 +78,4 @@ check "dependencies name no -dev package" bash -c '! grep -q -- "-dev$" <<<"$1"'
 check "depends on the Qt widgets library" bash -c 'grep -qx "libqt6widgets6" <<<"$1"' _ "$(names "$depends")"
 check "recommends qt6-wayland" test "$recommends" = qt6-wayland
 
-echo "package test: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary "package test"

@@ -21,19 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-passed=0
-failed=0
-check() {  # check DESCRIPTION COMMAND...: runs the command, counts and reports the result
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok: $what"
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $what"
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"; }
 started=$SECONDS
 
@@ -89,5 +77,4 @@ check "no file or folder of the package is left" left_over
 check "dpkg no longer knows the package" bash -c '! chroot "$1" dpkg-query -W quorvane >/dev/null 2>&1' _ "$root"
 
 echo "install test took $((SECONDS - started)) s"
-echo "install test: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary "install test"
