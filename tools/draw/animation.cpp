@@ -2,8 +2,7 @@
 
 #include <gif_lib.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -26,7 +25,7 @@ int appendToVector(GifFileType* gif, const GifByteType* bytes, int length) {
                            (message != nullptr ? message : "unknown error"));
 }
 
-// Owns the encoder until the file is written, and frees it if writing stops.
+// Owns the encoder until the file is closed, and frees it if writing stops.
 struct GifEncoder {
   GifFileType* gif = nullptr;
   ~GifEncoder() {
@@ -34,39 +33,45 @@ struct GifEncoder {
   }
 };
 
-void addFrame(GifFileType* gif, const FrameBitmap& picture, bool first) {
-  SavedImage* image = GifMakeSavedImage(gif, nullptr);
-  if (image == nullptr) fail("adding a frame", E_GIF_ERR_NOT_ENOUGH_MEM);
-  image->ImageDesc = {0, 0, FrameBitmap::width, FrameBitmap::height, false, nullptr};
-  const std::size_t pixels = std::size_t{FrameBitmap::width} * FrameBitmap::height;
-  image->RasterBits = static_cast<GifByteType*>(std::malloc(pixels));  // giflib frees it
-  if (image->RasterBits == nullptr) fail("adding a frame", E_GIF_ERR_NOT_ENOUGH_MEM);
-  for (int y = 0; y < FrameBitmap::height; ++y) {
-    for (int x = 0; x < FrameBitmap::width; ++x) {
-      image->RasterBits[std::size_t(y) * FrameBitmap::width + std::size_t(x)] =
-          picture.isBlack(x, y) ? blackIndex : whiteIndex;
-    }
+struct ColourMapDeleter {
+  void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
+};
+
+// The browsers' loop extension, repeating without end (a count of 0).
+void putEndlessLoop(GifFileType* gif) {
+  const char application[] = "NETSCAPE2.0";
+  const unsigned char loopForever[] = {1, 0, 0};
+  if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+      EGifPutExtensionBlock(gif, 11, application) == GIF_ERROR ||
+      EGifPutExtensionBlock(gif, sizeof loopForever, loopForever) == GIF_ERROR ||
+      EGifPutExtensionTrailer(gif) == GIF_ERROR) {
+    fail("writing the loop extension", gif->Error);
   }
-  if (first) {
-    // The browsers' loop extension: repeat without end (count 0).
-    const char application[] = "NETSCAPE2.0";
-    const unsigned char loopForever[] = {1, 0, 0};
-    if (GifAddExtensionBlock(
-            &image->ExtensionBlockCount, &image->ExtensionBlocks, APPLICATION_EXT_FUNC_CODE, 11,
-            reinterpret_cast<unsigned char*>(const_cast<char*>(application))) == GIF_ERROR ||
-        GifAddExtensionBlock(&image->ExtensionBlockCount, &image->ExtensionBlocks,
-                             CONTINUE_EXT_FUNC_CODE, sizeof loopForever,
-                             const_cast<unsigned char*>(loopForever)) == GIF_ERROR) {
-      fail("adding the loop extension", E_GIF_ERR_NOT_ENOUGH_MEM);
-    }
-  }
+}
+
+void putFrame(GifFileType* gif, const FrameBitmap& picture) {
   GraphicsControlBlock timing{};
   timing.DisposalMode = DISPOSE_DO_NOT;
   timing.UserInputFlag = false;
   timing.DelayTime = animationFrameDelay;
   timing.TransparentColor = NO_TRANSPARENT_COLOR;
-  if (EGifGCBToSavedExtension(&timing, gif, gif->ImageCount - 1) == GIF_ERROR) {
-    fail("adding a frame's delay", E_GIF_ERR_NOT_ENOUGH_MEM);
+  GifByteType extension[4];
+  const auto length = static_cast<int>(EGifGCBToExtension(&timing, extension));
+  if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, length, extension) == GIF_ERROR) {
+    fail("writing a frame's delay", gif->Error);
+  }
+  if (EGifPutImageDesc(gif, 0, 0, FrameBitmap::width, FrameBitmap::height, false, nullptr) ==
+      GIF_ERROR) {
+    fail("writing a frame's place", gif->Error);
+  }
+  std::vector<GifPixelType> row(FrameBitmap::width);
+  for (int y = 0; y < FrameBitmap::height; ++y) {
+    for (int x = 0; x < FrameBitmap::width; ++x) {
+      row[static_cast<std::size_t>(x)] = picture.isBlack(x, y) ? blackIndex : whiteIndex;
+    }
+    if (EGifPutLine(gif, row.data(), FrameBitmap::width) == GIF_ERROR) {
+      fail("writing a frame's pixels", gif->Error);
+    }
   }
 }
 
@@ -79,21 +84,21 @@ std::vector<std::uint8_t> encodeAnimation(const std::array<FrameBitmap, 36>& pic
   encoder.gif = EGifOpen(&out, appendToVector, &error);
   if (encoder.gif == nullptr) fail("opening", error);
   GifFileType* gif = encoder.gif;
+  EGifSetGifVersion(gif, true);  // GIF89a: frame delays and the loop extension
 
   GifColorType colours[2] = {{0, 0, 0}, {255, 255, 255}};
-  gif->SWidth = FrameBitmap::width;
-  gif->SHeight = FrameBitmap::height;
-  gif->SColorResolution = 1;
-  gif->SBackGroundColor = whiteIndex;
-  gif->SColorMap = GifMakeMapObject(2, colours);
-  if (gif->SColorMap == nullptr) fail("making the palette", E_GIF_ERR_NOT_ENOUGH_MEM);
-  for (std::size_t i = 0; i < pictures.size(); ++i) addFrame(gif, pictures[i], i == 0);
+  const std::unique_ptr<ColorMapObject, ColourMapDeleter> palette(GifMakeMapObject(2, colours));
+  if (!palette) fail("making the palette", E_GIF_ERR_NOT_ENOUGH_MEM);
+  // The screen takes a copy of the palette.
+  if (EGifPutScreenDesc(gif, FrameBitmap::width, FrameBitmap::height, 1, whiteIndex,
+                        palette.get()) == GIF_ERROR) {
+    fail("writing the screen", gif->Error);
+  }
+  putEndlessLoop(gif);
+  for (const FrameBitmap& picture : pictures) putFrame(gif, picture);
 
-  // EGifSpew writes everything and then closes the file, so from here on the
-  // encoder is not ours to free; on a failure part way the file may or may
-  // not be closed already, and the tool ends on the error anyway.
-  encoder.gif = nullptr;
-  if (EGifSpew(gif) == GIF_ERROR) fail("writing", E_GIF_ERR_WRITE_FAILED);
+  encoder.gif = nullptr;  // closing frees the encoder, whatever it returns
+  if (EGifCloseFile(gif, &error) == GIF_ERROR) fail("closing", error);
   return out;
 }
 
