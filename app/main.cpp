@@ -2,13 +2,16 @@
 // pictures until ESC, a double-click or a close request ends it.
 
 #include <QApplication>
+#include <QIcon>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "display/form1.h"
+#include "display/platform_choice.h"
 
 namespace {
 
@@ -24,15 +27,34 @@ int main() {
   // reports the broken connection and ends the program with status 1.
   std::signal(SIGPIPE, SIG_IGN);
 
-  // The program reads no command line: Qt sees only the program's name, so
-  // options such as -style, -stylesheet or -reverse change nothing.
+  // With no display to open, say what was tried and leave, rather than let
+  // Qt abort.
+  const quorvane::display::PlatformChoice choice = quorvane::display::choosePlatform();
+  if (!choice.problem.empty()) {
+    std::fprintf(stderr, "quorvane: %s\n", choice.problem.c_str());
+    return EXIT_FAILURE;
+  }
+
+  // The program reads no command line: Qt sees only the program's name and
+  // the platform chosen above, so options such as -style, -stylesheet or
+  // -reverse change nothing.
   char programName[] = "quorvane";
-  int qtArgc = 1;
-  char* qtArgv[] = {programName, nullptr};
+  char platformOption[] = "-platform";
+  std::string platform = choice.platform;
+  int qtArgc = platform.empty() ? 1 : 3;
+  char* qtArgv[] = {programName, platformOption, platform.data(), nullptr};
 
   // On dense screens scale by a whole number only, so the line art stays crisp.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  // The desktop entry's name, which task bars and docks match with the entry
+  // and its icon: the app id on Wayland (on X11 the window class, from the
+  // program's name, is the same word).
+  QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
   QApplication application(qtArgc, qtArgv);
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/icon/quorvane-16.png"));
+  icon.addFile(QStringLiteral(":/icon/quorvane-32.png"));
+  QApplication::setWindowIcon(icon);
 
   try {
     quorvane::display::Form1 form;

@@ -10,17 +10,35 @@
 
 #include "core/run_time_error.h"
 #include "display/box_geometry.h"
+#include "display/title_bar.h"
 #include "display/x11_window_hints.h"
 
 namespace quorvane::display {
 
+namespace {
+
+// A title bar with text only, drawn by the window system, or by the window
+// itself where the window system draws none.
+Qt::WindowFlags titleBarOnlyFlags() {
+  return TitleBar::neededOnThisPlatform()
+             ? Qt::Window | Qt::FramelessWindowHint
+             : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+}
+
+}  // namespace
+
 Form1::Form1()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(nullptr, titleBarOnlyFlags()),
       loop_(state_, frames_, *this, pacing_),
       picture1_(state_, *this, handlers_, this) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromLatin1(form1Title));
-  setFixedSize(windowWidth, windowHeight);
+  if (TitleBar::neededOnThisPlatform()) {
+    const auto* titleBar = new TitleBar(QSize(windowWidth, windowHeight), this);
+    picture1_.move(titleBar->interiorRect().topLeft());
+  } else {
+    setFixedSize(windowWidth, windowHeight);
+  }
   for (int number = 1; number <= holderCount; ++number) {
     holders_[static_cast<std::size_t>(number - 1)] = new ImageHolder(number, &picture1_);
   }

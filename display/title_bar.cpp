@@ -1,0 +1,79 @@
+#include "display/title_bar.h"
+
+#include <qdrawutil.h>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QWindow>
+
+namespace quorvane::display {
+
+namespace {
+
+// Room between the strip's ends and its text.
+constexpr int textMargin = 4;
+
+}  // namespace
+
+bool TitleBar::neededOnThisPlatform() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+TitleBar::TitleBar(QSize interior, QWidget* window)
+    : QWidget(window), interiorRect_(QPoint(frameWidth, frameWidth + stripHeight), interior) {
+  setObjectName(QStringLiteral("TitleBar"));
+  const QSize outer(interior.width() + 2 * frameWidth,
+                    interior.height() + stripHeight + 2 * frameWidth);
+  setGeometry(QRect(QPoint(0, 0), outer));
+  setMask(QRegion(rect()).subtracted(interiorRect_));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  window->setFixedSize(outer);
+}
+
+QRect TitleBar::stripRect() const {
+  return {frameWidth, frameWidth, width() - 2 * frameWidth, stripHeight};
+}
+
+void TitleBar::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().button());
+  // A raised two-tone edge, light along the top and left, dark along the
+  // bottom and right, with the face colour inside it.
+  qDrawWinPanel(&painter, rect(), palette(), /*sunken=*/false);
+
+  const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+  const QRect strip = stripRect();
+  painter.fillRect(strip,
+                   palette().color(group, isActiveWindow() ? QPalette::Highlight : QPalette::Mid));
+  QFont titleFont = font();
+  titleFont.setBold(true);
+  painter.setFont(titleFont);
+  painter.setPen(palette().color(group, QPalette::HighlightedText));
+  const QRect textArea = strip.adjusted(textMargin, 0, -textMargin, 0);
+  const QString text =
+      QFontMetrics(titleFont).elidedText(window()->windowTitle(), Qt::ElideRight, textArea.width());
+  painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+void TitleBar::mousePressEvent(QMouseEvent* event) {
+  // The compositor moves the window while the button stays down.
+  if (event->button() == Qt::LeftButton && stripRect().contains(event->position().toPoint())) {
+    if (QWindow* handle = window()->windowHandle()) {
+      handle->startSystemMove();
+    }
+  }
+}
+
+void TitleBar::changeEvent(QEvent* event) {
+  // The strip shows whether the window is the active one.
+  if (event->type() == QEvent::ActivationChange || event->type() == QEvent::PaletteChange ||
+      event->type() == QEvent::FontChange) {
+    update();
+  }
+  QWidget::changeEvent(event);
+}
+
+}  // namespace quorvane::display
