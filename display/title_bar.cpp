@@ -67,13 +67,13 @@ void TitleBar::mousePressEvent(QMouseEvent* event) {
   }
 }
 
-void TitleBar::changeEvent(QEvent* event) {
-  // The strip shows whether the window is the active one.
-  if (event->type() == QEvent::ActivationChange || event->type() == QEvent::PaletteChange ||
-      event->type() == QEvent::FontChange) {
+bool TitleBar::event(QEvent* event) {
+  // The strip shows whether the window is the active one; the window passes
+  // its activation on to its children.
+  if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
     update();
   }
-  QWidget::changeEvent(event);
+  return QWidget::event(event);
 }
 
 }  // namespace quorvane::display

@@ -26,7 +26,8 @@ std::runtime_error systemError(const std::string& what) {
 
 std::string nameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
-// Our environment with the given entries added or replaced.
+// Our environment with the given entries added or replaced; an entry that
+// is a bare name, with no '=', removes that variable.
 std::vector<std::string> mergedEnvironment(const std::vector<std::string>& overrides) {
   std::vector<std::string> merged;
   for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -39,7 +40,11 @@ std::vector<std::string> mergedEnvironment(const std::vector<std::string>& overr
       merged.push_back(text);
     }
   }
-  merged.insert(merged.end(), overrides.begin(), overrides.end());
+  for (const auto& override : overrides) {
+    if (override.find('=') != std::string::npos) {
+      merged.push_back(override);
+    }
+  }
   return merged;
 }
 

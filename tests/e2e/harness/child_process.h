@@ -26,7 +26,8 @@ struct ExitStatus {
 
 // What a spawned child gets besides its command line.
 struct SpawnOptions {
-  std::vector<std::string> environment;  // "NAME=value" entries added to (or replacing) ours
+  std::vector<std::string> environment;  // "NAME=value" entries added to (or replacing) ours;
+                                         // a bare "NAME" removes that variable
   int stdoutFd = -1;                     // -1: /dev/null
   int stderrFd = -1;                     // -1: /dev/null
   int extraFd = -1;                      // handed to the child as file descriptor 3

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace quorvane::e2e {
@@ -38,6 +39,31 @@ std::optional<int> FramePictures::entryOf(const InteriorCapture& capture) const 
   for (std::size_t entry = 0; entry < pictures_.size(); ++entry) {
     if (pictures_[entry] == capture.pixels) {
       return static_cast<int>(entry);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<FramePictures::Placement> FramePictures::find(const std::vector<std::uint8_t>& pixels,
+                                                            int width, int height) const {
+  constexpr int rowLength = InteriorCapture::width;
+  const auto matchesAt = [&](const std::vector<std::uint8_t>& picture, int x, int y) {
+    for (int row = 0; row < InteriorCapture::height; ++row) {
+      const std::uint8_t* onScreen = pixels.data() + static_cast<std::size_t>(y + row) * width + x;
+      if (std::memcmp(onScreen, picture.data() + static_cast<std::size_t>(row) * rowLength,
+                      rowLength) != 0) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (int y = 0; y + InteriorCapture::height <= height; ++y) {
+    for (int x = 0; x + rowLength <= width; ++x) {
+      for (std::size_t entry = 0; entry < pictures_.size(); ++entry) {
+        if (matchesAt(pictures_[entry], x, y)) {
+          return Placement{x, y, static_cast<int>(entry)};
+        }
+      }
     }
   }
   return std::nullopt;

@@ -50,6 +50,17 @@ class FramePictures {
   // The entry whose picture equals the capture pixel for pixel, if any.
   std::optional<int> entryOf(const InteriorCapture& capture) const;
 
+  // Where one of the pictures lies whole, pixel for pixel, inside a larger
+  // image of `width` x `height` pixels classed as in InteriorCapture, row by
+  // row: the position of its top-left pixel and its entry.
+  struct Placement {
+    int x = 0;
+    int y = 0;
+    int entry = 0;
+  };
+  std::optional<Placement> find(const std::vector<std::uint8_t>& pixels, int width,
+                                int height) const;
+
  private:
   std::vector<std::vector<std::uint8_t>> pictures_;
 };

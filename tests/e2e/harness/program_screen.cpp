@@ -228,21 +228,65 @@ bool ProgramScreen::waitForKeyboardFocus(Deadline deadline) {
   return focused;
 }
 
+void ProgramScreen::watchWindow(Window window) {
+  window_ = window;
+  startDamageReports();
+}
+
+bool ProgramScreen::locateInterior() {
+  const Image image = captureWindow();
+  std::vector<std::uint8_t> classes;
+  classes.reserve(image.pixels.size());
+  for (const std::uint32_t colour : image.pixels) {
+    classes.push_back(colour == 0 ? 0 : colour == 0xFFFFFFU ? 1 : 2);
+  }
+  const auto placement = FramePictures::committed().find(classes, image.width, image.height);
+  if (placement) {
+    interiorOrigin_ = {placement->x, placement->y};
+  }
+  return placement.has_value();
+}
+
 ScreenPoint ProgramScreen::pointInBox(int column, int row) {
   int x = 0;
   int y = 0;
   Window child = None;
   x_.succeeds([&] {
-    XTranslateCoordinates(x_.get(), window_, x_.root(), InteriorCapture::boxEdge + column,
-                          InteriorCapture::boxEdge + row, &x, &y, &child);
+    XTranslateCoordinates(x_.get(), window_, x_.root(), interiorOrigin_.x + column,
+                          interiorOrigin_.y + row, &x, &y, &child);
   });
   return {x, y};
+}
+
+ProgramScreen::Image ProgramScreen::captureWindow() {
+  const XWindowAttributes size = attributes();
+  XImage* image = nullptr;
+  if (size.width > 0 && size.height > 0) {
+    x_.succeeds([&] {
+      image = XGetImage(x_.get(), window_, 0, 0, static_cast<unsigned int>(size.width),
+                        static_cast<unsigned int>(size.height), AllPlanes, ZPixmap);
+    });
+  }
+  Image captured;
+  if (image == nullptr) {
+    return captured;
+  }
+  captured.width = size.width;
+  captured.height = size.height;
+  captured.pixels.reserve(static_cast<std::size_t>(size.width) * size.height);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      captured.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFU);
+    }
+  }
+  XDestroyImage(image);
+  return captured;
 }
 
 std::optional<InteriorCapture> ProgramScreen::captureInterior() {
   XImage* image = nullptr;
   x_.succeeds([&] {
-    image = XGetImage(x_.get(), window_, InteriorCapture::boxEdge, InteriorCapture::boxEdge,
+    image = XGetImage(x_.get(), window_, interiorOrigin_.x, interiorOrigin_.y,
                       InteriorCapture::width, InteriorCapture::height, AllPlanes, ZPixmap);
   });
   if (image == nullptr) {

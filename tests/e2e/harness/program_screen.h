@@ -5,6 +5,7 @@
 #include <X11/extensions/Xdamage.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,6 +60,16 @@ class ProgramScreen {
   void findWindow(ChildProcess& program, Deadline deadline, const std::string& title = programTitle,
                   Management management = Management::byWindowManager);
 
+  // Watches a window that is there already and in which the program's
+  // window appears: a Wayland compositor's output window, say, in which the
+  // display box's interior has to be looked for (locateInterior).
+  void watchWindow(Window window);
+  // Looks for a frame picture anywhere in the watched window and takes where
+  // it lies as the box interior's place from then on; false if none is seen.
+  bool locateInterior();
+  // Where the box's interior lies in the watched window.
+  ScreenPoint interiorOrigin() const { return interiorOrigin_; }
+
   Window window() const { return window_; }
   std::string title();
   XWindowAttributes attributes();
@@ -71,6 +82,16 @@ class ProgramScreen {
   // Where column `column`, row `row` of the display box's interior lies on
   // the screen (the interior starts 2 pixels into the window's interior).
   ScreenPoint pointInBox(int column, int row);
+
+  // The watched window's pixels as 0xRRGGBB values, row by row; empty if the
+  // window is gone.
+  struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  };
+  Image captureWindow();
 
   // The visible interior of the display box now; nullopt if the window is gone.
   std::optional<InteriorCapture> captureInterior();
@@ -113,6 +134,8 @@ class ProgramScreen {
 
   XConnection& x_;
   Window window_ = None;
+  // The box interior's top-left pixel in the window.
+  ScreenPoint interiorOrigin_{InteriorCapture::boxEdge, InteriorCapture::boxEdge};
   Damage damage_ = None;
   int damageEventBase_ = 0;
   bool screenChanged_ = false;

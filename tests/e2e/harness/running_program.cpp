@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <sstream>
@@ -16,10 +17,21 @@ RunningProgram::RunningProgram(const std::string& programPath,
   options.niceness = priority == Priority::belowWatcher ? 10 : 0;
   // A runtime directory of its own, as a desktop session gives every
   // program, so that the toolkit has nothing to warn about on the error
-  // output and whatever appears there is the program's own.
+  // output and whatever appears there is the program's own. Qt's xcb
+  // platform unless the session says otherwise. The session may name
+  // either (a Wayland compositor's runtime directory, say), or remove it.
   options.environment = session;
-  options.environment.insert(options.environment.end(),
-                             {"QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtimeDir_.path()});
+  const auto named = [&](const std::string& name) {
+    return std::any_of(session.begin(), session.end(), [&](const std::string& entry) {
+      return entry == name || entry.starts_with(name + "=");
+    });
+  };
+  if (!named("QT_QPA_PLATFORM")) {
+    options.environment.push_back("QT_QPA_PLATFORM=xcb");
+  }
+  if (!named("XDG_RUNTIME_DIR")) {
+    options.environment.push_back("XDG_RUNTIME_DIR=" + runtimeDir_.path());
+  }
   options.stderrFd = errors_.fd();
   options.ownProcessGroup = true;
   process_ = std::make_unique<ChildProcess>(std::vector<std::string>{programPath}, options);

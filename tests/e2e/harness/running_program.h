@@ -23,6 +23,8 @@ class RunningProgram {
     belowWatcher,
   };
 
+  // `session`: "NAME=value" entries set, a bare "NAME" removed, on top of
+  // the test's own environment.
   RunningProgram(const std::string& programPath, const std::vector<std::string>& session,
                  Priority priority = Priority::normal);
 

@@ -1,0 +1,236 @@
+// The program as a native Wayland client of weston: it draws its own title
+// bar and frame, shows the frames exactly, takes keys and the pointer through
+// the compositor's seat, and moves with a drag on its title bar.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <cstdio>
+#include <set>
+
+#include "harness/program_test.h"
+#include "harness/weston_session.h"
+
+namespace quorvane::e2e {
+namespace {
+
+// The window's own decoration around the display box: a 3-pixel frame and a
+// 26-pixel title strip above the interior; the box's edge is 2 pixels wide.
+constexpr int frameWidth = 3;
+constexpr int stripHeight = 26;
+constexpr int boxEdge = InteriorCapture::boxEdge;
+
+class WaylandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session_ = std::make_unique<WestonSession>();
+    x_ = std::make_unique<XConnection>(session_->xDisplayName());
+    input_ = std::make_unique<XTestInput>(*x_);
+    // Into weston's output, which takes the X server's input, away from
+    // where windows are placed.
+    input_->movePointerTo({WestonSession::width - 1, WestonSession::height - 1});
+    screen_ = std::make_unique<ProgramScreen>(*x_);
+    screen_->watchWindow(session_->outputWindow());
+    program_ = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, session_->clientEnvironment(),
+                                                RunningProgram::Priority::belowWatcher);
+    const Deadline deadline = deadlineIn(startLimit);
+    while (!screen_->locateInterior()) {
+      ASSERT_TRUE(program_->process().running())
+          << "the program ended: " << program_->errorOutput();
+      ASSERT_LT(Clock::now(), deadline) << "no frame picture appeared on weston's output";
+      std::this_thread::sleep_for(100ms);
+    }
+  }
+
+  void TearDown() override {
+    if (program_ && program_->process().running()) {
+      program_->process().stop();
+    }
+    if (HasFailure()) {
+      saveScreen("wayland-failure.png");
+      std::cerr << "program's error output:\n"
+                << (program_ ? program_->errorOutput() : "") << "\nweston's log:\n"
+                << session_->log() << '\n';
+    }
+  }
+
+  // Saves what weston shows, or its part `area`, as a PNG file.
+  void saveScreen(const QString& path, QRect area = {}) {
+    const ProgramScreen::Image screen = screen_->captureWindow();
+    if (area.isNull()) {
+      area = QRect(0, 0, screen.width, screen.height);
+    }
+    QImage picture(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
+      for (int x = 0; x < area.width(); ++x) {
+        picture.setPixel(x, y, screen.at(area.left() + x, area.top() + y));
+      }
+    }
+    EXPECT_TRUE(picture.save(path)) << qPrintable(path);
+    std::printf("[ picture ] %s\n", qPrintable(path));
+  }
+
+  // The title strip's rectangle on the screen, from where the box lies.
+  QRect titleStrip() const {
+    const ScreenPoint origin = screen_->interiorOrigin();
+    return {origin.x - boxEdge, origin.y - boxEdge - stripHeight, 264, stripHeight};
+  }
+
+  ExitStatus waitForEnd() {
+    const auto status = program_->process().waitUntil(deadlineIn(endLimit));
+    if (!status) {
+      ADD_FAILURE() << "the program did not end";
+      return program_->process().stop();
+    }
+    return *status;
+  }
+
+  int settledEntry() {
+    const pid_t pid = program_->pid();
+    const auto entry = screen_->settledEntry(stillSpan, deadlineIn(startLimit),
+                                             [pid] { return processorTimeOf(pid); });
+    EXPECT_TRUE(entry.has_value()) << "the animation did not come to rest";
+    return entry.value_or(-1);
+  }
+
+  std::unique_ptr<WestonSession> session_;
+  std::unique_ptr<XConnection> x_;
+  std::unique_ptr<XTestInput> input_;
+  std::unique_ptr<ProgramScreen> screen_;
+  std::unique_ptr<RunningProgram> program_;
+};
+
+TEST_F(WaylandTest, RunsAsAWaylandClientAndTakesItsKeys) {
+  // Started with no DISPLAY, the program could only reach weston; and the
+  // X server holds no window of its own.
+  ProgramScreen xWindows(*x_);
+  EXPECT_THROW(xWindows.findWindow(program_->process(), deadlineIn(1s)), std::runtime_error)
+      << "the program made an X11 window";
+
+  // From the start the frames of the large lift setting follow each other
+  // forward, one per pass.
+  const std::vector<int> run = screen_->entrySequence(4, deadlineIn(changeLimit));
+  ASSERT_EQ(run.size(), 4U) << "the picture did not move on";
+  for (std::size_t i = 1; i < run.size(); ++i) {
+    EXPECT_EQ(frameSetOf(run[i]), 0) << "entry " << run[i];
+    const int step = frameStep(run[i - 1], run[i]);
+    EXPECT_GE(step, 1) << "from entry " << run[i - 1] << " to " << run[i];
+    EXPECT_LE(step, 3) << "from entry " << run[i - 1] << " to " << run[i];
+  }
+
+  input_->tapKey("asterisk");
+  const int stopped = settledEntry();
+  ASSERT_GE(stopped, 0);
+  input_->tapKey("space");
+  EXPECT_EQ(screen_->nextEntry(stopped, deadlineIn(changeLimit)),
+            stopped + FramePictures::framesPerSet);
+
+  input_->tapKey("Escape");
+  const ExitStatus status = waitForEnd();
+  EXPECT_TRUE(status.isSuccess()) << status.describe();
+}
+
+TEST_F(WaylandTest, ADragOnTheTitleBarMovesTheWindowAndADoubleClickInTheBoxEnds) {
+  input_->tapKey("asterisk");
+  const int stopped = settledEntry();
+  ASSERT_GE(stopped, 0);
+
+  const ScreenPoint before = screen_->interiorOrigin();
+  const QRect strip = titleStrip();
+  // Left of the middle, on the title text's row: a press there is on the
+  // strip whatever the text.
+  const ScreenPoint grip{strip.left() + 80, strip.center().y()};
+  // Towards the screen's larger free side, so that the window stays on it.
+  const int dx = before.x < WestonSession::width / 2 ? 120 : -120;
+  const int dy = before.y < WestonSession::height / 2 ? 90 : -90;
+  input_->movePointerTo(grip);
+  input_->pressButton();
+  // The compositor's move starts once the program has asked for it, and
+  // follows the pointer from there.
+  std::this_thread::sleep_for(500ms);
+  for (int step = 1; step <= 10; ++step) {
+    std::this_thread::sleep_for(30ms);
+    input_->movePointerTo({grip.x + dx * step / 10, grip.y + dy * step / 10});
+  }
+  input_->releaseButton();
+  // Weston draws the pointer into its output: away with it, to the corner
+  // across from where the window went.
+  input_->movePointerTo(
+      {dx < 0 ? WestonSession::width - 1 : 0, dy < 0 ? WestonSession::height - 1 : 0});
+
+  // The picture lands, whole and exact, where the drag took it: as far as
+  // the pointer went once the compositor's move had begun, so by a whole
+  // number of the drag's steps (all ten unless the program took the press
+  // late), and never less than half the way.
+  const Deadline deadline = deadlineIn(changeLimit);
+  std::optional<ScreenPoint> seen;
+  ScreenPoint after{-1, -1};
+  while (Clock::now() < deadline) {
+    if (screen_->locateInterior()) {
+      const ScreenPoint now = screen_->interiorOrigin();
+      if (seen && seen->x == now.x && seen->y == now.y && now.x != before.x) {
+        after = now;
+        break;
+      }
+      seen = now;
+    }
+    std::this_thread::sleep_for(200ms);
+  }
+  const int steps = (after.x - before.x) * 10 / dx;
+  EXPECT_GE(steps, 5) << "moved by " << after.x - before.x << ", " << after.y - before.y;
+  EXPECT_EQ(after.x - before.x, dx * steps / 10);
+  EXPECT_EQ(after.y - before.y, dy * steps / 10);
+  EXPECT_EQ(screen_->shownEntry(), stopped) << "the picture after the move";
+
+  // The pointer and the keys still reach the box where it is now.
+  input_->tapKey("period");
+  const auto stepped = screen_->nextEntry(stopped, deadlineIn(changeLimit));
+  ASSERT_TRUE(stepped.has_value()) << "the step after the move did not show";
+  EXPECT_EQ(frameStep(stopped, *stepped), 1);
+  input_->movePointerTo(screen_->pointInBox(130, 150));
+  input_->click();
+  input_->click();
+  const ExitStatus status = waitForEnd();
+  EXPECT_TRUE(status.isSuccess()) << status.describe();
+}
+
+// The title strip as it looks on screen: the title text, then the strip's
+// colour alone up to its end, where a stock decoration puts its buttons. The
+// picture of the whole window is kept beside the test binary.
+TEST_F(WaylandTest, TheTitleBarShowsTheTitleAndNoButton) {
+  const ProgramScreen::Image screen = screen_->captureWindow();
+  ASSERT_FALSE(screen.pixels.empty());
+  const QRect strip = titleStrip();
+  const QRect window = strip.adjusted(-frameWidth, -frameWidth, frameWidth, 312 + frameWidth);
+
+  saveScreen(QStringLiteral("wayland-window.png"), window);
+
+  // The strip's colour is the one at its right end; the frame differs from it.
+  const std::uint32_t stripColour = screen.at(strip.right(), strip.bottom());
+  EXPECT_NE(screen.at(strip.right(), strip.top() - 1), stripColour) << "no frame above the strip";
+  EXPECT_NE(screen.at(strip.right() + 1, strip.center().y()), stripColour)
+      << "no frame right of the strip";
+
+  // Which columns of the strip hold anything but its colour.
+  std::vector<int> marked;
+  for (int x = strip.left(); x <= strip.right(); ++x) {
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+      if (screen.at(x, y) != stripColour) {
+        marked.push_back(x - strip.left());
+        break;
+      }
+    }
+  }
+  ASSERT_FALSE(marked.empty()) << "the strip holds no title text";
+  EXPECT_LT(marked.front(), 12) << "the title text starts at the strip's left end";
+  // The text runs on with no gap wider than a word space until it ends, and
+  // nothing comes after it.
+  for (std::size_t i = 1; i < marked.size(); ++i) {
+    EXPECT_LT(marked[i] - marked[i - 1], 8) << "a gap in the strip at column " << marked[i - 1];
+  }
+  EXPECT_LT(marked.back(), strip.width() - 4) << "the strip's right end is drawn on";
+}
+
+}  // namespace
+}  // namespace quorvane::e2e
