@@ -1,7 +1,9 @@
 // Runs one command (a test binary) under a private X server with a session
-// bus and a window manager: `quorvane_run_under_x COMMAND [ARGS...]`. They
-// are torn down however the command ends; the command's exit status is
-// passed on (128 + the signal if a signal ended it).
+// bus and a window manager:
+// `quorvane_run_under_x [--window-manager NAME] COMMAND [ARGS...]`, icewm
+// unless named. The command finds the manager's name in
+// QUORVANE_WINDOW_MANAGER. They are torn down however the command ends; the
+// command's exit status is passed on (128 + the signal if a signal ended it).
 
 #include <signal.h>
 
@@ -23,8 +25,14 @@ void requestStop(int) { stopRequested = 1; }
 
 int main(int argc, char** argv) {
   using namespace quorvane::e2e;
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s COMMAND [ARGS...]\n", argv[0]);
+  XServerSession::Options serverOptions;
+  int first = 1;
+  if (argc > 2 && std::string(argv[1]) == "--window-manager") {
+    serverOptions.windowManager = argv[2];
+    first = 3;
+  }
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: %s [--window-manager NAME] COMMAND [ARGS...]\n", argv[0]);
     return 2;
   }
   struct sigaction action {};
@@ -34,12 +42,13 @@ int main(int argc, char** argv) {
   sigaction(SIGHUP, &action, nullptr);
 
   try {
-    XServerSession session;
+    XServerSession session(serverOptions);
     SpawnOptions options;
     options.environment = session.environment();
+    options.environment.push_back("QUORVANE_WINDOW_MANAGER=" + serverOptions.windowManager);
     options.stdoutFd = 1;
     options.stderrFd = 2;
-    ChildProcess command(std::vector<std::string>(argv + 1, argv + argc), options);
+    ChildProcess command(std::vector<std::string>(argv + first, argv + argc), options);
     std::optional<ExitStatus> status;
     while (!(status = command.waitUntil(deadlineIn(std::chrono::milliseconds(50))))) {
       if (stopRequested != 0) {

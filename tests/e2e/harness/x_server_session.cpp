@@ -20,7 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Start-up of Xvfb and icewm may be slow on a loaded machine.
+// Start-up of Xvfb and the window manager may be slow on a loaded machine.
 constexpr auto serverStartLimit = 60s;
 constexpr auto windowManagerStartLimit = 60s;
 
@@ -98,7 +98,7 @@ XServerSession::XServerSession(const Options& options) : home_("quorvane-x-home-
   startServer(options);
   startSessionBus();
   if (options.withWindowManager) {
-    startWindowManager();
+    startWindowManager(options.windowManager);
   }
 }
 
@@ -149,35 +149,56 @@ void XServerSession::startSessionBus() {
                                  SpawnOptions{}, busAddress_);
 }
 
-void XServerSession::startWindowManager() {
-  const std::string configDir = home_.path() + "/.icewm";
-  std::filesystem::create_directories(configDir);
-  // No task bar and no splash: a plain frame around each window, focus to
-  // each new window, and focus that follows clicks only, never the pointer.
-  std::ofstream(configDir + "/preferences") << "ShowTaskBar=0\n"
-                                               "Splash=\"\"\n"
-                                               "FocusOnMap=1\n"
-                                               "ClickToFocus=1\n"
-                                               "SmartPlacement=1\n"
-                                               "ManualPlacement=0\n";
+const std::vector<std::string>& XServerSession::windowManagers() {
+  static const std::vector<std::string> names{"icewm", "openbox", "xfwm4", "mutter"};
+  return names;
+}
+
+void XServerSession::startWindowManager(const std::string& name) {
   windowManagerLog_ = std::make_unique<CaptureFile>();
   SpawnOptions spawn;
   spawn.environment = environment();
   spawn.environment.insert(spawn.environment.end(),
-                           {"HOME=" + home_.path(), "ICEWM_PRIVCFG=" + configDir});
+                           {"HOME=" + home_.path(), "XDG_CONFIG_HOME=" + home_.path() + "/.config",
+                            "XDG_RUNTIME_DIR=" + home_.path(), "WAYLAND_DISPLAY"});
   spawn.stdoutFd = windowManagerLog_->fd();
   spawn.stderrFd = windowManagerLog_->fd();
-  windowManager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"icewm"}, spawn);
+  std::vector<std::string> command;
+  if (name == "icewm") {
+    const std::string configDir = home_.path() + "/.icewm";
+    std::filesystem::create_directories(configDir);
+    // No task bar and no splash: a plain frame around each window, focus to
+    // each new window, and focus that follows clicks only, never the pointer.
+    std::ofstream(configDir + "/preferences") << "ShowTaskBar=0\n"
+                                                 "Splash=\"\"\n"
+                                                 "FocusOnMap=1\n"
+                                                 "ClickToFocus=1\n"
+                                                 "SmartPlacement=1\n"
+                                                 "ManualPlacement=0\n";
+    spawn.environment.push_back("ICEWM_PRIVCFG=" + configDir);
+    command = {"icewm"};
+  } else if (name == "openbox") {
+    command = {"openbox"};
+  } else if (name == "xfwm4") {
+    // Its settings come over the session bus. Without its compositor the
+    // window's pixels are read straight back.
+    command = {"xfwm4", "--compositor=off"};
+  } else if (name == "mutter") {
+    command = {"mutter", "--x11", "--replace", "--sm-disable"};
+  } else {
+    throw std::invalid_argument("no such window manager in the tests: " + name);
+  }
+  windowManager_ = std::make_unique<ChildProcess>(command, spawn);
 
   XConnection x(displayName_);
   const Deadline deadline = deadlineIn(windowManagerStartLimit);
   while (!windowManagerIsManaging(x)) {
     if (!windowManager_->running()) {
-      throw std::runtime_error("icewm ended at start (" + windowManager_->poll()->describe() +
+      throw std::runtime_error(name + " ended at start (" + windowManager_->poll()->describe() +
                                "): " + windowManagerLog_->text());
     }
     if (Clock::now() > deadline) {
-      throw std::runtime_error("icewm did not take over the screen in time: " +
+      throw std::runtime_error(name + " did not take over the screen in time: " +
                                windowManagerLog_->text());
     }
     std::this_thread::sleep_for(20ms);

@@ -9,14 +9,19 @@
 namespace quorvane::e2e {
 
 // A private X server (Xvfb on the first free display, 24-bit colour, 96 dpi)
-// with a D-Bus session bus of its own, as a desktop session has, and the
-// icewm window manager, which honours the Motif window hints. The window
-// manager gets a scratch home of its own. All are torn down when the session
-// ends, and none outlives the process that started them.
+// with a D-Bus session bus of its own, as a desktop session has, and a
+// window manager: icewm unless told otherwise (openbox, xfwm4 or mutter in
+// its X11 mode). The window manager gets a scratch home of its own. All are
+// torn down when the session ends, and none outlives the process that
+// started them.
 class XServerSession {
  public:
+  // The window managers a session can run.
+  static const std::vector<std::string>& windowManagers();
+
   struct Options {
     bool withWindowManager = true;
+    std::string windowManager = "icewm";
     // Without shared memory, clients send their images inside their requests,
     // where a recording of the requests can see them.
     bool sharedMemory = true;
@@ -42,7 +47,7 @@ class XServerSession {
  private:
   void startServer(const Options& options);
   void startSessionBus();
-  void startWindowManager();
+  void startWindowManager(const std::string& name);
 
   TemporaryDirectory home_;
   std::string displayName_;

@@ -1,0 +1,95 @@
+// What the window manager makes of the window: the frame it draws, and its
+// close action (and its close button, where it draws one although the window
+// asks for none), which ends the program as ESC does.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "harness/program_test.h"
+
+namespace quorvane::e2e {
+namespace {
+
+// The managers that draw a close button on the title bar in spite of the
+// window's Motif hints, as their screenshots show.
+bool drawsCloseButton(const std::string& manager) { return manager == "openbox"; }
+
+class DesktopTest : public ProgramTest {
+ protected:
+  std::string manager() const {
+    const char* name = std::getenv("QUORVANE_WINDOW_MANAGER");
+    return name != nullptr ? name : "";
+  }
+
+  // The manager's frame window: the window's ancestor just below the root.
+  Window frameWindow() {
+    Window window = screen_->window();
+    for (;;) {
+      const auto links = x_->treeLinks(window);
+      if (!links || links->parent == x_->root() || links->parent == None) {
+        return window;
+      }
+      window = links->parent;
+    }
+  }
+
+  // _NET_FRAME_EXTENTS: left, right, top, bottom.
+  std::vector<unsigned long> frameExtents() {
+    return x_->windowProperty(screen_->window(), x_->atom("_NET_FRAME_EXTENTS"), XA_CARDINAL);
+  }
+};
+
+TEST_F(DesktopTest, TheManagersFrameHasATitleBarAndKeepsTheInterior) {
+  const auto extents = frameExtents();
+  ASSERT_EQ(extents.size(), 4U) << "no _NET_FRAME_EXTENTS from " << manager();
+  std::printf("[ frame ] %s: left %lu, right %lu, top %lu, bottom %lu\n", manager().c_str(),
+              extents[0], extents[1], extents[2], extents[3]);
+  EXPECT_GT(extents[2], extents[0]) << "no title bar above the interior";
+  const XWindowAttributes attributes = screen_->attributes();
+  EXPECT_EQ(attributes.width, 264);
+  EXPECT_EQ(attributes.height, 312);
+}
+
+// The manager's own close command (as from its window menu or Alt+F4),
+// asked for through the root window as pagers and task bars do.
+TEST_F(DesktopTest, TheManagersCloseActionEndsWithStatusZero) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = screen_->window();
+  event.xclient.message_type = x_->atom("_NET_CLOSE_WINDOW");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = CurrentTime;
+  event.xclient.data.l[1] = 2;  // from a pager
+  x_->succeeds([&] {
+    XSendEvent(x_->get(), x_->root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+  });
+  const ExitStatus status = waitForEnd();
+  EXPECT_TRUE(status.isSuccess()) << status.describe();
+}
+
+TEST_F(DesktopTest, AClickOnTheCloseButtonItDrawsAnywayEndsWithStatusZero) {
+  if (!drawsCloseButton(manager())) {
+    GTEST_SKIP() << manager() << " draws no close button";
+  }
+  // The close button sits at the right end of the title bar.
+  const auto extents = frameExtents();
+  ASSERT_EQ(extents.size(), 4U);
+  int x = 0;
+  int y = 0;
+  Window child = None;
+  XTranslateCoordinates(x_->get(), frameWindow(), x_->root(), 0, 0, &x, &y, &child);
+  XWindowAttributes frame{};
+  XGetWindowAttributes(x_->get(), frameWindow(), &frame);
+  input_->movePointerTo({x + frame.width - 10, y + static_cast<int>(extents[2]) / 2});
+  input_->click();
+  const ExitStatus status = waitForEnd();
+  EXPECT_TRUE(status.isSuccess()) << status.describe();
+}
+
+}  // namespace
+}  // namespace quorvane::e2e
