@@ -79,15 +79,12 @@ bool windowManagerIsManaging(XConnection& x) {
   if (confirmed.empty()) {
     return false;
   }
-  // Asking for the redirect ourselves fails while someone else holds it.
+  // Seen in the union of every client's event masks on the root, without
+  // asking for the redirect ourselves: a manager that asks for it while we
+  // hold it would fail and end.
   XWindowAttributes attributes{};
   XGetWindowAttributes(display, x.root(), &attributes);
-  const bool taken = !x.succeeds([&] {
-    XSelectInput(display, x.root(), attributes.your_event_mask | SubstructureRedirectMask);
-  });
-  XSelectInput(display, x.root(), attributes.your_event_mask);
-  XSync(display, False);
-  return taken;
+  return (attributes.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
 }  // namespace
@@ -198,8 +195,8 @@ void XServerSession::startWindowManager(const std::string& name) {
                                "): " + windowManagerLog_->text());
     }
     if (Clock::now() > deadline) {
-      throw std::runtime_error(name + " did not take over the screen in time: " +
-                               windowManagerLog_->text());
+      throw std::runtime_error(
+          name + " did not take over the screen in time: " + windowManagerLog_->text());
     }
     std::this_thread::sleep_for(20ms);
   }
