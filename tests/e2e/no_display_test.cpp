@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"DISPLAY=" + absentDisplay, "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
                       "QT_QPA_PLATFORM=xcb"},
                      "quorvane: cannot connect to the X display :987"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // QT_QPA_PLATFORM still chooses the platform: offscreen needs no display.
 TEST(UserChosenPlatformTest, OffscreenStartsWithNoDisplay) {
@@ -75,10 +75,10 @@ TEST(XServerChoiceTest, AnUnansweredWaylandNameFallsBackToTheXServer) {
   XServerSession session;
   XConnection x(session.displayName());
   ProgramScreen screen(x);
-  RunningProgram program(QUORVANE_PROGRAM,
-                         {"DISPLAY=" + session.displayName(),
-                          "WAYLAND_DISPLAY=wayland-quorvane-absent", "QT_QPA_PLATFORM"},
-                         RunningProgram::Priority::belowWatcher);
+  std::vector<std::string> environment = session.environment();
+  environment.insert(environment.end(),
+                     {"WAYLAND_DISPLAY=wayland-quorvane-absent", "QT_QPA_PLATFORM"});
+  RunningProgram program(QUORVANE_PROGRAM, environment, RunningProgram::Priority::belowWatcher);
   screen.findWindow(program.process(), deadlineIn(startLimit));
   EXPECT_TRUE(screen.nextEntry(std::nullopt, deadlineIn(changeLimit)).has_value());
 }
