@@ -6,6 +6,7 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,6 +53,22 @@ TEST_F(DesktopTest, TheManagersFrameHasATitleBarAndKeepsTheInterior) {
   const XWindowAttributes attributes = screen_->attributes();
   EXPECT_EQ(attributes.width, 264);
   EXPECT_EQ(attributes.height, 312);
+}
+
+// Task bars and docks find the program's icon and its desktop entry.
+TEST_F(DesktopTest, TheWindowCarriesTheProgramsIconAndClass) {
+  // _NET_WM_ICON: width, height, then the pixels, for each image in turn.
+  const auto icon = x_->windowProperty(screen_->window(), x_->atom("_NET_WM_ICON"), XA_CARDINAL);
+  std::vector<std::pair<unsigned long, unsigned long>> sizes;
+  for (std::size_t at = 0; at + 2 <= icon.size(); at += 2 + icon[at] * icon[at + 1]) {
+    sizes.emplace_back(icon[at], icon[at + 1]);
+  }
+  EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::pair(16UL, 16UL)), sizes.end());
+  EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::pair(32UL, 32UL)), sizes.end());
+
+  // WM_CLASS: the instance name, then the class name, each ended by a NUL.
+  const std::string windowClass = x_->textProperty(screen_->window(), XA_WM_CLASS, XA_STRING);
+  EXPECT_EQ(windowClass.substr(0, windowClass.find('\0')), "quorvane");
 }
 
 // The manager's own close command (as from its window menu or Alt+F4),
