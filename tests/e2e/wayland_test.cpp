@@ -21,18 +21,20 @@ constexpr int frameWidth = 3;
 constexpr int stripHeight = 26;
 constexpr int boxEdge = InteriorCapture::boxEdge;
 
-class WaylandTest : public ::testing::Test {
+// The program started afresh for each test on a weston of its own, and
+// watched through weston's output window, where its picture is looked for.
+class WaylandTest : public ProgramTest {
  protected:
   void SetUp() override {
-    session_ = std::make_unique<WestonSession>();
-    x_ = std::make_unique<XConnection>(session_->xDisplayName());
+    weston_ = std::make_unique<WestonSession>();
+    x_ = std::make_unique<XConnection>(weston_->xDisplayName());
     input_ = std::make_unique<XTestInput>(*x_);
     // Into weston's output, which takes the X server's input, away from
     // where windows are placed.
     input_->movePointerTo({WestonSession::width - 1, WestonSession::height - 1});
     screen_ = std::make_unique<ProgramScreen>(*x_);
-    screen_->watchWindow(session_->outputWindow());
-    program_ = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, session_->clientEnvironment(),
+    screen_->watchWindow(weston_->outputWindow());
+    program_ = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, weston_->clientEnvironment(),
                                                 RunningProgram::Priority::belowWatcher);
     const Deadline deadline = deadlineIn(startLimit);
     while (!screen_->locateInterior()) {
@@ -44,15 +46,15 @@ class WaylandTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (program_ && program_->process().running()) {
-      program_->process().stop();
-    }
-    if (HasFailure()) {
+    if (HasFailure() && screen_) {
       saveScreen("wayland-failure.png");
-      std::cerr << "program's error output:\n"
-                << (program_ ? program_->errorOutput() : "") << "\nweston's log:\n"
-                << session_->log() << '\n';
+      std::cerr << "weston's log:\n" << weston_->log() << '\n';
     }
+    ProgramTest::TearDown();
+    // Our connection to the outer X server goes before the server does.
+    program_.reset();
+    input_.reset();
+    x_.reset();
   }
 
   // Saves what weston shows, or its part `area`, as a PNG file.
@@ -77,28 +79,7 @@ class WaylandTest : public ::testing::Test {
     return {origin.x - boxEdge, origin.y - boxEdge - stripHeight, 264, stripHeight};
   }
 
-  ExitStatus waitForEnd() {
-    const auto status = program_->process().waitUntil(deadlineIn(endLimit));
-    if (!status) {
-      ADD_FAILURE() << "the program did not end";
-      return program_->process().stop();
-    }
-    return *status;
-  }
-
-  int settledEntry() {
-    const pid_t pid = program_->pid();
-    const auto entry = screen_->settledEntry(stillSpan, deadlineIn(startLimit),
-                                             [pid] { return processorTimeOf(pid); });
-    EXPECT_TRUE(entry.has_value()) << "the animation did not come to rest";
-    return entry.value_or(-1);
-  }
-
-  std::unique_ptr<WestonSession> session_;
-  std::unique_ptr<XConnection> x_;
-  std::unique_ptr<XTestInput> input_;
-  std::unique_ptr<ProgramScreen> screen_;
-  std::unique_ptr<RunningProgram> program_;
+  std::unique_ptr<WestonSession> weston_;
 };
 
 TEST_F(WaylandTest, RunsAsAWaylandClientAndTakesItsKeys) {

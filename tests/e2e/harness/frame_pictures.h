@@ -18,16 +18,21 @@ struct InteriorCapture {
   static constexpr int boxEdge = 2;
   std::vector<std::uint8_t> pixels;
 
+  // The value of a colour 0xRRGGBB (any higher bits are ignored).
+  static std::uint8_t classOf(std::uint32_t colour) {
+    colour &= 0xFFFFFFU;
+    return colour == 0 ? 0 : colour == 0xFFFFFFU ? 1 : 2;
+  }
+
   // The capture of the colours that `colourAt(x, y)` gives for the interior's
-  // pixels, as 0xRRGGBB (any higher bits are ignored).
+  // pixels, as 0xRRGGBB.
   template <typename ColourAt>
   static InteriorCapture of(ColourAt&& colourAt) {
     InteriorCapture capture;
     capture.pixels.reserve(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        const auto colour = static_cast<std::uint32_t>(colourAt(x, y)) & 0xFFFFFFU;
-        capture.pixels.push_back(colour == 0 ? 0 : colour == 0xFFFFFFU ? 1 : 2);
+        capture.pixels.push_back(classOf(static_cast<std::uint32_t>(colourAt(x, y))));
       }
     }
     return capture;

@@ -238,7 +238,7 @@ bool ProgramScreen::locateInterior() {
   std::vector<std::uint8_t> classes;
   classes.reserve(image.pixels.size());
   for (const std::uint32_t colour : image.pixels) {
-    classes.push_back(colour == 0 ? 0 : colour == 0xFFFFFFU ? 1 : 2);
+    classes.push_back(InteriorCapture::classOf(colour));
   }
   const auto placement = FramePictures::committed().find(classes, image.width, image.height);
   if (placement) {
