@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
