@@ -187,6 +187,23 @@ TEST_F(WaylandTest, TheTitleBarShowsTheTitleAndNoButton) {
 
   saveScreen(QStringLiteral("wayland-window.png"), window);
 
+  // The window is the 264 x 312 interior in its frame and under its strip,
+  // no more: the desktop shows right around it, and its corners are drawn.
+  ASSERT_TRUE(QRect(1, 1, WestonSession::width - 2, WestonSession::height - 2).contains(window))
+      << "the window is not wholly on the screen";
+  for (const QPoint outside : {QPoint(window.left() - 1, window.center().y()),
+                               QPoint(window.right() + 1, window.center().y()),
+                               QPoint(window.center().x(), window.top() - 1),
+                               QPoint(window.center().x(), window.bottom() + 1)}) {
+    EXPECT_EQ(screen.at(outside.x(), outside.y()), WestonSession::desktopColour)
+        << "at " << outside.x() << ", " << outside.y();
+  }
+  for (const QPoint corner :
+       {window.topLeft(), window.topRight(), window.bottomLeft(), window.bottomRight()}) {
+    EXPECT_NE(screen.at(corner.x(), corner.y()), WestonSession::desktopColour)
+        << "at " << corner.x() << ", " << corner.y();
+  }
+
   // The strip's colour is the one at its right end; the frame differs from it.
   const std::uint32_t stripColour = screen.at(strip.right(), strip.bottom());
   EXPECT_NE(screen.at(strip.right(), strip.top() - 1), stripColour) << "no frame above the strip";

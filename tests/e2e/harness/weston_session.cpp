@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iomanip>
 #include <stdexcept>
 #include <thread>
 
@@ -65,17 +66,21 @@ WestonSession::WestonSession() : x_(outerServer()) {
   // A plain, still desktop: no panel, no animations, no screen lock, no
   // on-screen keyboard; the first frames a client shows are the ones seen.
   const std::string config = configDir_.path() + "/weston.ini";
-  std::ofstream(config) << "[core]\n"
-                           "idle-time=0\n"
-                           "[shell]\n"
-                           "background-color=0xff406080\n"
-                           "panel-position=none\n"
-                           "locking=false\n"
-                           "animation=none\n"
-                           "close-animation=none\n"
-                           "startup-animation=none\n"
-                           "[input-method]\n"
-                           "path=\n";
+  std::ofstream ini(config);
+  ini << "[core]\n"
+         "idle-time=0\n"
+         "[shell]\n"
+         "background-color=0xff"
+      << std::hex << std::setw(6) << std::setfill('0') << desktopColour
+      << "\n"
+         "panel-position=none\n"
+         "locking=false\n"
+         "animation=none\n"
+         "close-animation=none\n"
+         "startup-animation=none\n"
+         "[input-method]\n"
+         "path=\n";
+  ini.close();
   SpawnOptions spawn;
   spawn.environment = {"DISPLAY=" + x_.displayName(), "XDG_RUNTIME_DIR=" + runtimeDir_.path(),
                        "HOME=" + configDir_.path(), "WAYLAND_DISPLAY", "WAYLAND_SOCKET"};

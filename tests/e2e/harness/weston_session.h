@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ class WestonSession {
  public:
   static constexpr int width = 1024;
   static constexpr int height = 768;
+  // The desktop's one colour, 0xRRGGBB, wherever no window is.
+  static constexpr std::uint32_t desktopColour = 0x406080;
 
   WestonSession();
   WestonSession(const WestonSession&) = delete;
