@@ -66,8 +66,7 @@ TEST_F(MouseTest, DriveModeStepsByVerticalMovesAndASecondClickRestoresTheStop) {
 
 TEST_F(MouseTest, DoubleClickEnds) {
   input_->movePointerTo(screen_->pointInBox(130, 150));
-  input_->click();
-  input_->click();
+  input_->doubleClick();
   const ExitStatus status = waitForEnd();
   EXPECT_TRUE(status.isSuccess()) << status.describe();
 }

@@ -170,8 +170,7 @@ TEST_F(WaylandTest, ADragOnTheTitleBarMovesTheWindowAndADoubleClickInTheBoxEnds)
   ASSERT_TRUE(stepped.has_value()) << "the step after the move did not show";
   EXPECT_EQ(frameStep(stopped, *stepped), 1);
   input_->movePointerTo(screen_->pointInBox(130, 150));
-  input_->click();
-  input_->click();
+  input_->doubleClick();
   const ExitStatus status = waitForEnd();
   EXPECT_TRUE(status.isSuccess()) << status.describe();
 }

@@ -80,4 +80,12 @@ void XTestInput::click(unsigned int button) {
   releaseButton(button);
 }
 
+void XTestInput::doubleClick(unsigned int button) {
+  for (int click = 0; click < 2; ++click) {
+    XTestFakeButtonEvent(x_.get(), button, True, CurrentTime);
+    XTestFakeButtonEvent(x_.get(), button, False, CurrentTime);
+  }
+  XSync(x_.get(), False);
+}
+
 }  // namespace quorvane::e2e

@@ -28,6 +28,10 @@ class XTestInput {
   void releaseButton(unsigned int button = 1);
   // Press and release of a button where the pointer is.
   void click(unsigned int button = 1);
+  // Two clicks handed to the X server in one go, so that they reach it
+  // within its double-click time however long the test itself is kept
+  // from running on a loaded machine.
+  void doubleClick(unsigned int button = 1);
 
  private:
   XConnection& x_;
