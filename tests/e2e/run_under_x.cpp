@@ -54,6 +54,13 @@ int main(int argc, char** argv) {
       if (stopRequested != 0) {
         status = command.stop();
       }
+      // Without its window manager no test of the command can pass: say so
+      // now rather than let each wait out its deadline.
+      if (const std::string end = session.windowManagerEnd(); !end.empty()) {
+        command.stop();
+        std::fprintf(stderr, "run_under_x: the window manager ended (%s)\n", end.c_str());
+        return 1;
+      }
     }
     return status->exited ? status->code : 128 + status->signal;
   } catch (const std::exception& error) {

@@ -202,6 +202,14 @@ void XServerSession::startWindowManager(const std::string& name) {
   }
 }
 
+std::string XServerSession::windowManagerEnd() {
+  if (!windowManager_) {
+    return {};
+  }
+  const auto ended = windowManager_->poll();
+  return ended ? ended->describe() + ": " + windowManagerLog_->text() : std::string();
+}
+
 void XServerSession::killServer() {
   server_->sendSignal(SIGKILL);
   server_->waitUntil(deadlineIn(std::chrono::hours(1)));

@@ -44,6 +44,10 @@ class XServerSession {
   // Kills the X server outright, as a crash would, and reaps it.
   void killServer();
 
+  // If the window manager has ended, how and what it said; empty while it
+  // runs (or where the session has none).
+  std::string windowManagerEnd();
+
  private:
   void startServer(const Options& options);
   void startSessionBus();
