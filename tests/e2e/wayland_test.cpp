@@ -127,9 +127,17 @@ TEST_F(WaylandTest, ADragOnTheTitleBarMovesTheWindowAndADoubleClickInTheBoxEnds)
   const int dy = before.y < WestonSession::height / 2 ? 90 : -90;
   input_->movePointerTo(grip);
   input_->pressButton();
-  // The compositor's move starts once the program has asked for it, and
-  // follows the pointer from there.
-  std::this_thread::sleep_for(500ms);
+  // The compositor's move starts once the program has asked for it, in the
+  // event pump at the end of a pass, and follows the pointer from there.
+  // A few passes' worth of the program's own processor time (a pass at the
+  // start-up pace counts for about 0.1 s) make sure it has pumped, however
+  // slowly a loaded machine lets it run.
+  const pid_t pid = program_->pid();
+  const auto pressedAt = processorTimeOf(pid);
+  const Deadline pumped = deadlineIn(startLimit);
+  while (processorTimeOf(pid) - pressedAt < 500ms && Clock::now() < pumped) {
+    std::this_thread::sleep_for(20ms);
+  }
   for (int step = 1; step <= 10; ++step) {
     std::this_thread::sleep_for(30ms);
     input_->movePointerTo({grip.x + dx * step / 10, grip.y + dy * step / 10});
@@ -140,28 +148,20 @@ TEST_F(WaylandTest, ADragOnTheTitleBarMovesTheWindowAndADoubleClickInTheBoxEnds)
   input_->movePointerTo(
       {dx < 0 ? WestonSession::width - 1 : 0, dy < 0 ? WestonSession::height - 1 : 0});
 
-  // The picture lands, whole and exact, where the drag took it: as far as
-  // the pointer went once the compositor's move had begun, so by a whole
-  // number of the drag's steps (all ten unless the program took the press
-  // late), and never less than half the way.
+  // The picture lands, whole and exact, as far off as the pointer went.
   const Deadline deadline = deadlineIn(changeLimit);
-  std::optional<ScreenPoint> seen;
-  ScreenPoint after{-1, -1};
+  ScreenPoint after = before;
   while (Clock::now() < deadline) {
     if (screen_->locateInterior()) {
-      const ScreenPoint now = screen_->interiorOrigin();
-      if (seen && seen->x == now.x && seen->y == now.y && now.x != before.x) {
-        after = now;
+      after = screen_->interiorOrigin();
+      if (after.x - before.x == dx && after.y - before.y == dy) {
         break;
       }
-      seen = now;
     }
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(100ms);
   }
-  const int steps = (after.x - before.x) * 10 / dx;
-  EXPECT_GE(steps, 5) << "moved by " << after.x - before.x << ", " << after.y - before.y;
-  EXPECT_EQ(after.x - before.x, dx * steps / 10);
-  EXPECT_EQ(after.y - before.y, dy * steps / 10);
+  EXPECT_EQ(after.x - before.x, dx);
+  EXPECT_EQ(after.y - before.y, dy);
   EXPECT_EQ(screen_->shownEntry(), stopped) << "the picture after the move";
 
   // The pointer and the keys still reach the box where it is now.
