@@ -41,28 +41,39 @@ int main(int argc, char** argv) {
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
 
+  // A window manager is another project's program, and now and then one
+  // ends under the tests (mutter on an X error about a window that another
+  // client has just destroyed). No test can pass without it, so the command
+  // is stopped at once and run again, once, in a fresh session.
+  constexpr int attempts = 2;
   try {
-    XServerSession session(serverOptions);
-    SpawnOptions options;
-    options.environment = session.environment();
-    options.environment.push_back("QUORVANE_WINDOW_MANAGER=" + serverOptions.windowManager);
-    options.stdoutFd = 1;
-    options.stderrFd = 2;
-    ChildProcess command(std::vector<std::string>(argv + first, argv + argc), options);
-    std::optional<ExitStatus> status;
-    while (!(status = command.waitUntil(deadlineIn(std::chrono::milliseconds(50))))) {
-      if (stopRequested != 0) {
-        status = command.stop();
+    for (int attempt = 1;; ++attempt) {
+      XServerSession session(serverOptions);
+      SpawnOptions options;
+      options.environment = session.environment();
+      options.environment.push_back("QUORVANE_WINDOW_MANAGER=" + serverOptions.windowManager);
+      options.stdoutFd = 1;
+      options.stderrFd = 2;
+      ChildProcess command(std::vector<std::string>(argv + first, argv + argc), options);
+      std::optional<ExitStatus> status;
+      std::string managerEnd;
+      while (!(status = command.waitUntil(deadlineIn(std::chrono::milliseconds(50))))) {
+        if (stopRequested != 0) {
+          status = command.stop();
+        } else if (managerEnd = session.windowManagerEnd(); !managerEnd.empty()) {
+          command.stop();
+          break;
+        }
       }
-      // Without its window manager no test of the command can pass: say so
-      // now rather than let each wait out its deadline.
-      if (const std::string end = session.windowManagerEnd(); !end.empty()) {
-        command.stop();
-        std::fprintf(stderr, "run_under_x: the window manager ended (%s)\n", end.c_str());
+      if (managerEnd.empty()) {
+        return status->exited ? status->code : 128 + status->signal;
+      }
+      std::fprintf(stderr, "run_under_x: the window manager ended (%s)%s\n", managerEnd.c_str(),
+                   attempt < attempts ? "; running the command again in a fresh session" : "");
+      if (attempt == attempts) {
         return 1;
       }
     }
-    return status->exited ? status->code : 128 + status->signal;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "run_under_x: %s\n", error.what());
     return 1;

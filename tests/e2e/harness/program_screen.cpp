@@ -376,4 +376,18 @@ void ProgramScreen::requestClose() {
   x_.succeeds([&] { XSendEvent(x_.get(), window_, False, NoEventMask, &event); });
 }
 
+void ProgramScreen::requestActivation() {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window_;
+  event.xclient.message_type = x_.atom("_NET_ACTIVE_WINDOW");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;  // from a pager or task bar, that is, the user's own choice
+  event.xclient.data.l[1] = CurrentTime;
+  x_.succeeds([&] {
+    XSendEvent(x_.get(), x_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+  });
+}
+
 }  // namespace quorvane::e2e

@@ -117,6 +117,9 @@ class ProgramScreen {
 
   // Sends the close request a window manager sends (WM_DELETE_WINDOW).
   void requestClose();
+  // Asks the window manager to make the window the active one, as a task
+  // bar does when the user picks it (_NET_ACTIVE_WINDOW).
+  void requestActivation();
 
  private:
   // Handles X events until `done` says so (called after each screen change

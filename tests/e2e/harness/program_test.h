@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "harness/program_screen.h"
 #include "harness/running_program.h"
@@ -20,6 +22,8 @@ using namespace std::chrono_literals;
 inline constexpr auto startLimit = 120s;
 inline constexpr auto changeLimit = 30s;
 inline constexpr auto endLimit = 30s;
+// How long a new window may take to get the keyboard focus by itself.
+inline constexpr auto focusWithoutHelpLimit = 15s;
 // How long a frame must stay to count as stopped: many passes at the
 // start-up pace. Measured in the program's own processor time when waiting
 // for a stop, as the program counts busily in every pass, stopped or not.
@@ -43,6 +47,18 @@ class ProgramTest : public ::testing::Test {
     program_ = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, session_,
                                                 RunningProgram::Priority::belowWatcher);
     screen_->findWindow(program_->process(), deadlineIn(startLimit));
+    // Some window managers now and then keep a new window from taking the
+    // focus (xfwm4's focus-stealing prevention, on a loaded machine); a user
+    // would then pick it in the task bar. icewm gives every new window the
+    // focus, and there the keys must act with no such help.
+    const char* manager = std::getenv("QUORVANE_WINDOW_MANAGER");
+    const bool focusOnMap = manager == nullptr || std::string(manager) == "icewm";
+    if (!focusOnMap && !screen_->waitForKeyboardFocus(deadlineIn(focusWithoutHelpLimit))) {
+      std::printf(
+          "[ note ] %s kept the focus from the new window: activated it as a task bar does\n",
+          manager);
+      screen_->requestActivation();
+    }
     ASSERT_TRUE(screen_->waitForKeyboardFocus(deadlineIn(startLimit)))
         << "the window never got the keyboard focus";
     // The first pass shows entry 1: from then on the start-up loads are
