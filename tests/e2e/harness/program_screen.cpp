@@ -365,29 +365,26 @@ std::vector<int> ProgramScreen::entriesDuring(std::chrono::milliseconds span) {
   return entrySequence(std::numeric_limits<std::size_t>::max(), deadlineIn(span));
 }
 
-void ProgramScreen::requestClose() {
+void ProgramScreen::sendClientMessage(Window to, const char* type, long first, long eventMask) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window_;
-  event.xclient.message_type = x_.atom("WM_PROTOCOLS");
+  event.xclient.message_type = x_.atom(type);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(x_.atom("WM_DELETE_WINDOW"));
+  event.xclient.data.l[0] = first;
   event.xclient.data.l[1] = CurrentTime;
-  x_.succeeds([&] { XSendEvent(x_.get(), window_, False, NoEventMask, &event); });
+  x_.succeeds([&] { XSendEvent(x_.get(), to, False, eventMask, &event); });
+}
+
+void ProgramScreen::requestClose() {
+  sendClientMessage(window_, "WM_PROTOCOLS", static_cast<long>(x_.atom("WM_DELETE_WINDOW")),
+                    NoEventMask);
 }
 
 void ProgramScreen::requestActivation() {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window_;
-  event.xclient.message_type = x_.atom("_NET_ACTIVE_WINDOW");
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 2;  // from a pager or task bar, that is, the user's own choice
-  event.xclient.data.l[1] = CurrentTime;
-  x_.succeeds([&] {
-    XSendEvent(x_.get(), x_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
-  });
+  // Source 2: from a pager or task bar, that is, the user's own choice.
+  sendClientMessage(x_.root(), "_NET_ACTIVE_WINDOW", 2,
+                    SubstructureRedirectMask | SubstructureNotifyMask);
 }
 
 }  // namespace quorvane::e2e

@@ -128,6 +128,9 @@ class ProgramScreen {
   bool titleMatches(Window candidate, const std::string& title);
   std::optional<Window> searchTree(Window parent, const std::string& title);
   bool isOnScreen(Management management);
+  // Sends `to` a 32-bit client message of `type` about the window, with
+  // `first` and the current time as its first two values.
+  void sendClientMessage(Window to, const char* type, long first, long eventMask);
   void startDamageReports();
   bool handleEvent(XEvent& event, const std::string& title);
   void handleWaitingEvents(const std::string& title);
