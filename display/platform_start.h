@@ -14,12 +14,12 @@ namespace quorvane::display {
 // The window-system variables as the program found them at start; std::nullopt
 // for one that is not set.
 struct DisplaySurroundings {
-  std::optional<std::string> display;         // DISPLAY
-  std::optional<std::string> waylandDisplay;  // WAYLAND_DISPLAY
-  bool waylandSocket = false;                 // WAYLAND_SOCKET handed over
-  std::optional<std::string> runtimeDir;      // XDG_RUNTIME_DIR
-  std::optional<std::string> platforms;       // QT_QPA_PLATFORM
-  std::optional<std::string> sessionType;     // XDG_SESSION_TYPE
+  std::optional<std::string> display{};         // DISPLAY
+  std::optional<std::string> waylandDisplay{};  // WAYLAND_DISPLAY
+  bool waylandSocket = false;                   // WAYLAND_SOCKET handed over
+  std::optional<std::string> runtimeDir{};      // XDG_RUNTIME_DIR
+  std::optional<std::string> platforms{};       // QT_QPA_PLATFORM
+  std::optional<std::string> sessionType{};     // XDG_SESSION_TYPE
 };
 
 // The platform list to give Qt in QT_QPA_PLATFORM, or std::nullopt to leave
