@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display/error_output_hold.h"
 #include "display/platform_start.h"
 
 namespace quorvane::display {
@@ -31,6 +32,7 @@ struct Routing {
   bool opening = false;
   std::vector<std::string> attempts;
   std::vector<HeldMessage> held;
+  ErrorOutputHold errorOutput;
 };
 
 Routing& routing() {
@@ -60,9 +62,9 @@ DisplaySurroundings& surroundings() {
 // Writes one line on the error output and leaves at once with status 1: no
 // exit handlers and no static destructors, which other threads of Qt's may
 // still be using, and no return into Qt's abort.
+// Called with the routing's lock held.
 [[noreturn]] void leaveWith(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
-  std::fflush(stderr);
+  routing().errorOutput.writeLine(line.c_str());
   std::_Exit(EXIT_FAILURE);
 }
 
@@ -115,6 +117,7 @@ void routeQtMessages() {
   {
     std::lock_guard guard(state.lock);
     state.opening = true;
+    state.errorOutput.begin();
   }
   const QtMessageHandler previous = qInstallMessageHandler(handleQtMessage);
   std::lock_guard guard(state.lock);
@@ -129,6 +132,7 @@ void platformStarted() {
     std::lock_guard guard(state.lock);
     state.opening = false;
     state.attempts.clear();
+    state.errorOutput.release();
     held.swap(state.held);
     handler = state.qtHandler;
   }

@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ostream>
 #include <thread>
 
@@ -57,7 +58,10 @@ class NoDisplayTest : public ::testing::TestWithParam<Surroundings> {};
 TEST_P(NoDisplayTest, SaysWhatWasTriedOnOneLineAndExitsWithStatusOne) {
   TemporaryDirectory runtimeDir("quorvane-no-display-runtime-");
   std::vector<std::string> environment = GetParam().environment;
-  environment.push_back("XDG_RUNTIME_DIR=" + runtimeDir.path());
+  // A runtime directory of the case's own, unless the case removes it.
+  if (std::find(environment.begin(), environment.end(), "XDG_RUNTIME_DIR") == environment.end()) {
+    environment.push_back("XDG_RUNTIME_DIR=" + runtimeDir.path());
+  }
   RunningProgram program(QUORVANE_PROGRAM, environment, RunningProgram::Priority::normal);
   const auto status = program.process().waitUntil(deadlineIn(endLimit));
   ASSERT_TRUE(status.has_value()) << "the program did not end";
@@ -81,6 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                      without({"WAYLAND_DISPLAY=" + absentCompositor}),
                      "no Wayland compositor at @RUNTIME@/wayland-quorvane-absent (No such file "
                      "or directory); no X display (DISPLAY is not set)"},
+        // libwayland says so itself too, on a line of its own that the
+        // program keeps from the error output.
+        Surroundings{"WaylandDisplayWithNoRuntimeDirectory",
+                     without({"WAYLAND_DISPLAY=" + absentCompositor, "XDG_RUNTIME_DIR"}),
+                     "no Wayland compositor: XDG_RUNTIME_DIR, where its socket "
+                     "wayland-quorvane-absent would lie, is not set; no X display (DISPLAY is not "
+                     "set)"},
         Surroundings{"WaylandSessionWithNoCompositorThenNoXServer",
                      without({"XDG_SESSION_TYPE=wayland", "DISPLAY=" + absentDisplay}),
                      "no Wayland compositor at @RUNTIME@/wayland-0 (No such file or directory); "
