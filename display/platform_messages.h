@@ -5,7 +5,8 @@ namespace quorvane::display {
 // Routes Qt's own messages so that losing the window system ends the program
 // with one plain line and status 1, not with Qt's abort:
 // - while Qt opens its platform (between the two calls below), its account of
-//   each platform it tries is held back; if none starts, the program prints
+//   each platform it tries is held back, and so is the error output (where
+//   the libraries under Qt write for themselves); if none starts, it prints
 //   "quorvane: cannot open a display: ..." naming what was tried and why it
 //   failed, and leaves with status 1 at once;
 // - later, a broken connection to the window system is printed once, under
@@ -20,8 +21,8 @@ namespace quorvane::display {
 void routeQtMessages();
 
 // Once the QApplication stands: a platform started, so the held-back account
-// of the ones that failed before it is dropped, and other messages held
-// meanwhile are printed.
+// of the ones that failed before it is dropped, and the error output and the
+// other messages held meanwhile are written out.
 void platformStarted();
 
 }  // namespace quorvane::display

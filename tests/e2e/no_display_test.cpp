@@ -118,6 +118,22 @@ TEST(UserChosenPlatformTest, OffscreenStartsWithNoDisplay) {
   EXPECT_TRUE(program.errorOutput().empty()) << program.errorOutput();
 }
 
+// A platform that failed before the one that started goes unmentioned; what
+// else was said on the way, by Qt or by the libraries under it, still shows.
+TEST(UserChosenPlatformTest, AfterAFailedPlatformOnlyTheOtherMessagesShow) {
+  RunningProgram program(QUORVANE_PROGRAM,
+                         without({"QT_QPA_PLATFORM=wayland;offscreen",
+                                  "WAYLAND_DISPLAY=" + absentCompositor, "XDG_RUNTIME_DIR"}),
+                         RunningProgram::Priority::normal);
+  EXPECT_FALSE(program.process().waitUntil(deadlineIn(3s)).has_value())
+      << "the program ended: " << program.errorOutput();
+  const std::string said = program.errorOutput();
+  EXPECT_NE(said.find("XDG_RUNTIME_DIR is invalid or not set"), std::string::npos) << said;
+  EXPECT_NE(said.find("QStandardPaths: XDG_RUNTIME_DIR not set"), std::string::npos) << said;
+  EXPECT_EQ(said.find("wl_display"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Qt platform plugin"), std::string::npos) << said;
+}
+
 // The X server is there: the program takes it, even with a Wayland socket
 // name that leads nowhere, and says nothing of the Wayland attempt.
 TEST(XServerChoiceTest, AnUnansweredWaylandNameFallsBackToTheXServer) {
