@@ -180,7 +180,7 @@ class WaylandChoiceTest : public ::testing::Test {
     if (HasFailure()) {
       std::cerr << "the program's error output:\n"
                 << errors_.text() << "weston's log:\n"
-                << weston_->log() << '\n';
+                << (weston_ ? weston_->log() : std::string("(gone)")) << '\n';
     }
     if (program_) {
       program_->stop();
@@ -261,6 +261,28 @@ TEST_F(WaylandChoiceTest, BothDisplayAndWaylandDisplaySet) {
   start(without({"DISPLAY=" + weston_->xDisplayName(),
                  "WAYLAND_DISPLAY=" + clientValue(*weston_, "WAYLAND_DISPLAY")}));
   expectFramesOnWestonAndNoXWindow();
+}
+
+// The compositor goes while the program runs: one line under the program's
+// name, status 1, however many of Qt's threads saw the connection break.
+TEST_F(WaylandChoiceTest, LosingTheCompositorEndsWithOneLineAndStatusOne) {
+  start(without({"WAYLAND_DISPLAY=" + clientValue(*weston_, "WAYLAND_DISPLAY")}));
+  const Deadline deadline = deadlineIn(startLimit);
+  while (!output_->locateInterior()) {
+    ASSERT_TRUE(program_->running()) << "the program ended: " << errors_.text();
+    ASSERT_LT(Clock::now(), deadline) << "no frame picture appeared on weston's output";
+    std::this_thread::sleep_for(100ms);
+  }
+  // Our connection to weston's X server goes before weston and the server do.
+  output_.reset();
+  input_.reset();
+  x_.reset();
+  weston_.reset();
+  const auto status = program_->waitUntil(deadlineIn(endLimit));
+  ASSERT_TRUE(status.has_value()) << "the program went on after the compositor was gone";
+  EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
+  EXPECT_EQ(errors_.text(),
+            "quorvane: The Wayland connection broke. Did the Wayland compositor die?\n");
 }
 
 }  // namespace
