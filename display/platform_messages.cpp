@@ -1,5 +1,6 @@
 #include "display/platform_messages.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
@@ -111,7 +112,7 @@ void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
 
 void routeQtMessages() {
   if (const auto platforms = platformListFor(surroundings())) {
-    ::setenv("QT_QPA_PLATFORM", platforms->c_str(), 1);
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platforms));
   }
   Routing& state = routing();
   {
