@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct ListCase {
   DisplaySurroundings surroundings;
   std::optional<std::string> expected;
 };
+
+void PrintTo(const ListCase& test, std::ostream* out) { *out << test.name; }
 
 class PlatformListTest : public ::testing::TestWithParam<ListCase> {};
 
@@ -75,6 +78,8 @@ struct FailureCase {
   DisplaySurroundings surroundings;
   const char* expected;
 };
+
+void PrintTo(const FailureCase& test, std::ostream* out) { *out << test.name; }
 
 class CannotOpenDisplayTest : public ::testing::TestWithParam<FailureCase> {};
 
