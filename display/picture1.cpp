@@ -1,5 +1,6 @@
 #include "display/picture1.h"
 
+#include <QBitmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,7 +47,13 @@ void Picture1::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   const QRect interior = contentsRect();
   if (picture_ != nullptr) {
-    painter.drawPixmap(interior.topLeft(), picture_->pixmap());
+    // The one-bit picture is painted straight into the backing store's
+    // format: the white ground, then each run of set bits as a black span.
+    // Nothing is converted or copied.
+    const QBitmap& bitmap = picture_->bitmap();
+    painter.fillRect(QRect(interior.topLeft(), bitmap.size()), pictureGround_);
+    painter.setPen(pictureInk_);
+    painter.drawPixmap(interior.topLeft(), bitmap);
     // The interior below the frame lies outside the window.
     painter.fillRect(interior.adjusted(0, frameHeight, 0, 0), palette().button());
   } else {

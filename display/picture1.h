@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QBrush>
 #include <QFrame>
+#include <QPen>
 #include <cstdint>
 
 #include "core/animation_state.h"
@@ -48,6 +50,10 @@ class Picture1 final : public QFrame {
   core::WindowOperations& window_;
   HandlerDispatch& handlers_;
   const FramePicture* picture_ = nullptr;
+  // The pictures' two colours, made once: a brush or pen made from a colour
+  // in each paint would cost two heap allocations a show.
+  const QBrush pictureGround_{Qt::white};
+  const QPen pictureInk_{Qt::black};
   bool leftPressedOverBox_ = false;
 };
 
