@@ -103,7 +103,7 @@ TEST(Form1Pictures, PicturesStayOneBitThroughShowsAndPaints) {
   Form1 form;
   form.decodePictures();
   for (int number = 1; number <= 36; ++number) {
-    const QBitmap& bitmap = form.Image(number).picture().bitmap();
+    const auto& bitmap = form.Image(number).picture().bitmap();
     ASSERT_EQ(bitmap.depth(), 1) << number;
     const QImage bits = bitmap.toImage();
     EXPECT_EQ(bits.format(), QImage::Format_MonoLSB) << number;
@@ -111,7 +111,7 @@ TEST(Form1Pictures, PicturesStayOneBitThroughShowsAndPaints) {
     EXPECT_EQ(bits.sizeInBytes(), 36 * 310) << number;
   }
 
-  const QBitmap& shown = form.Image(7).picture().bitmap();
+  const auto& shown = form.Image(7).picture().bitmap();
   const qint64 key = shown.cacheKey();
   form.setRefreshPeriod(std::chrono::nanoseconds{0});
   form.showPicture(form.pictureOfHolder(7));
