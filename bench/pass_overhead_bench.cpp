@@ -11,6 +11,8 @@
 //   quorvane_pass_bench LABEL [PICTURE.bmp]
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QWindow>
 #include <algorithm>
@@ -121,6 +123,26 @@ int main(int argc, char** argv) {
   std::printf("one show (store to pixels sent), %s: %.1f us (median of %d), %s per show\n",
               label.c_str(), show.medianMicroseconds, steps,
               allocationFigure(show.allocationsPerStep).c_str());
+
+  // The picture's painting alone, into an image of the window's format with
+  // the painter made beforehand: what the one-bit picture costs a show. The
+  // next picture is shown between two paints, neither timed nor counted.
+  {
+    QImage target(form.picture1().size(), QImage::Format_RGB32);
+    QPainter painter(&target);
+    int next = 0;
+    const OneStep paint = measureSteps(
+        steps, [&](int /*i*/) { form.picture1().paintPicture(painter); },
+        [&] {
+          next = next % holderCount + 1;
+          form.showPicture(form.pictureOfHolder(next));
+        });
+    std::printf(
+        "painting one picture into a screen-format image, %s: %.1f us (median of %d), %s "
+        "per paint\n",
+        label.c_str(), paint.medianMicroseconds, steps,
+        allocationFigure(paint.allocationsPerStep).c_str());
+  }
 
   if (!picturePath.empty()) {
     const QPixmap picture(QString::fromStdString(picturePath), "BMP");

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QFrame>
+#include <QPainter>
 #include <QPen>
 #include <cstdint>
 
@@ -31,6 +32,10 @@ class Picture1 final : public QFrame {
   // Makes `picture` the box's picture and paints it into the window's
   // backing store at once; the next event pump puts it on screen.
   void setPicture(const FramePicture& picture);
+
+  // Paints the picture shown, 1:1 at the interior's top-left pixel, with
+  // `painter`; there must be one. The paint event's part for the picture.
+  void paintPicture(QPainter& painter) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
