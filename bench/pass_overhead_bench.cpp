@@ -83,12 +83,13 @@ void waitUntilExposed(QWidget& widget) {
   }
 }
 
-std::string allocationFigure(double perStep) {
+// ", N heap allocations per <what>", or why there is no count.
+std::string allocationFigure(double perStep, const char* what) {
   if (!quorvane::bench::AllocationCount::available()) {
-    return "allocations not counted in this build";
+    return ", heap allocations not counted in a sanitizer build";
   }
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f heap allocations", perStep);
+  char text[96];
+  std::snprintf(text, sizeof text, ", %.2f heap allocations per %s", perStep, what);
   return text;
 }
 
@@ -120,9 +121,9 @@ int main(int argc, char** argv) {
   const auto pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
   const OneStep show = measureSteps(
       steps, [&](int i) { form.showPicture(form.pictureOfHolder(i % holderCount + 1)); }, pump);
-  std::printf("one show (store to pixels sent), %s: %.1f us (median of %d), %s per show\n",
-              label.c_str(), show.medianMicroseconds, steps,
-              allocationFigure(show.allocationsPerStep).c_str());
+  std::printf("one show (store to pixels sent), %s: %.1f us (median of %d)%s\n", label.c_str(),
+              show.medianMicroseconds, steps,
+              allocationFigure(show.allocationsPerStep, "show").c_str());
 
   // The picture's painting alone, into an image of the window's format with
   // the painter made beforehand: what the one-bit picture costs a show. The
@@ -137,11 +138,9 @@ int main(int argc, char** argv) {
           next = next % holderCount + 1;
           form.showPicture(form.pictureOfHolder(next));
         });
-    std::printf(
-        "painting one picture into a screen-format image, %s: %.1f us (median of %d), %s "
-        "per paint\n",
-        label.c_str(), paint.medianMicroseconds, steps,
-        allocationFigure(paint.allocationsPerStep).c_str());
+    std::printf("painting one picture into a screen-format image, %s: %.1f us (median of %d)%s\n",
+                label.c_str(), paint.medianMicroseconds, steps,
+                allocationFigure(paint.allocationsPerStep, "paint").c_str());
   }
 
   if (!picturePath.empty()) {
@@ -156,11 +155,9 @@ int main(int argc, char** argv) {
     const QRect pictureArea(2, 2, picture.width(), picture.height());
     const OneStep repaint = measureSteps(
         steps, [&](int /*i*/) { bare.repaint(pictureArea); }, pump);
-    std::printf(
-        "one repaint of a bare Qt window's pixmap, %s: %.1f us (median of %d), %s per "
-        "repaint\n",
-        label.c_str(), repaint.medianMicroseconds, steps,
-        allocationFigure(repaint.allocationsPerStep).c_str());
+    std::printf("one repaint of a bare Qt window's pixmap, %s: %.1f us (median of %d)%s\n",
+                label.c_str(), repaint.medianMicroseconds, steps,
+                allocationFigure(repaint.allocationsPerStep, "repaint").c_str());
   }
 
   form.setRefreshPeriod(std::chrono::nanoseconds(1'000'000'000 / 60));
