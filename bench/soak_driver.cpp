@@ -3,10 +3,12 @@
 // time, then tells whether it is still alive and still animating, and how
 // its memory went.
 //
-//   quorvane_soak --program PATH [--seconds N] [--seed S]
+//   quorvane_soak --program PATH [--seconds N] [--seed S] [--max-growth-kib K]
 //
-// Exit status 0 when the program outlived the soak, animates forward after
-// "+", and ends with status 0 on ESC.
+// Exit status 0 when the program outlived the soak, its resident memory grew
+// by no more than K KiB (1024 unless told) from the start of the soak to its
+// end, it animates forward after "+", and it ends with status 0 on ESC. The
+// same seed drives the same input, so a failure can be replayed.
 
 #include <X11/keysym.h>
 
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,10 +33,17 @@ namespace {
 using namespace quorvane::e2e;
 using namespace std::chrono_literals;
 
+// The input of every run unless --seed picks another.
+constexpr std::uint64_t defaultSeed = 20261218;
+
 struct Settings {
   std::string program;
   std::chrono::seconds duration{600};
-  std::uint64_t seed = std::random_device{}();
+  std::uint64_t seed = defaultSeed;
+  // The most the resident memory may grow over the soak. The viewer makes
+  // nothing after start-up, so what it gains is the toolkit's caches
+  // settling, tens of KiB; a leak of a few bytes per event or pass passes it.
+  long maxGrowthKiB = 1024;
 };
 
 Settings parse(int argc, char** argv) {
@@ -50,12 +60,15 @@ Settings parse(int argc, char** argv) {
       settings.duration = std::chrono::seconds(std::stol(value));
     } else if (option == "--seed") {
       settings.seed = std::stoull(value);
+    } else if (option == "--max-growth-kib") {
+      settings.maxGrowthKiB = std::stol(value);
     } else {
       throw std::invalid_argument("unknown option " + option);
     }
   }
   if (settings.program.empty()) {
-    throw std::invalid_argument("usage: quorvane_soak --program PATH [--seconds N] [--seed S]");
+    throw std::invalid_argument(
+        "usage: quorvane_soak --program PATH [--seconds N] [--seed S] [--max-growth-kib K]");
   }
   return settings;
 }
@@ -184,8 +197,10 @@ int soak(const Settings& settings) {
   }
   const MemoryFigures atEnd = memoryOf(program.pid());
   printMemory("end", atEnd);
-  std::printf("soak: memory drift: VmRSS %+ld KiB over the soak\n",
-              atEnd.residentKiB - atStart.residentKiB);
+  const long growthKiB = atEnd.residentKiB - atStart.residentKiB;
+  const bool memoryBounded = atEnd.residentKiB > 0 && growthKiB <= settings.maxGrowthKiB;
+  std::printf("soak: memory drift: VmRSS %+ld KiB over the soak (bound %+ld KiB): %s\n", growthKiB,
+              settings.maxGrowthKiB, memoryBounded ? "within" : "BEYOND");
   std::printf("soak: still running: %s\n", alive ? "yes" : "no");
   std::printf("soak: still animating forward after \"+\": %s (entries", forward ? "yes" : "no");
   for (const int entry : entries) {
@@ -197,7 +212,7 @@ int soak(const Settings& settings) {
   const auto status = program.process().waitUntil(deadlineIn(30s));
   std::printf("soak: ESC ended it: %s\n", status ? status->describe().c_str() : "no");
   const bool clean = status && status->isSuccess();
-  if (!alive || !forward || !clean) {
+  if (!alive || !memoryBounded || !forward || !clean) {
     std::printf("soak: FAILED\n%s", program.errorOutput().c_str());
     return 1;
   }

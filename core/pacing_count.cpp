@@ -48,8 +48,8 @@ std::chrono::steady_clock::time_point PacingCount::paidUntil(
   if (counts <= 0 || cost.count() <= 0) {
     return start;
   }
-  const auto room = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::time_point::max() -
-                                                                         start);
+  const auto room =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::time_point::max() - start);
   if (counts > room.count() / cost.count()) {
     return Clock::time_point::max();
   }
@@ -59,14 +59,17 @@ std::chrono::steady_clock::time_point PacingCount::paidUntil(
 std::int64_t PacingCount::run(const PaceLimit& limit) {
   const auto start = std::chrono::steady_clock::now();
   const std::int64_t counts = countsFor(limit);
-  for (std::int64_t counter = 0; counter < counts; ++counter) {
+  // The loop's own counter is what is reported, not the figure it was asked
+  // for, so that a loop that miscounts shows.
+  std::int64_t counter = 0;
+  for (; counter < counts; ++counter) {
     counter_ = counter;
     if (cost_.count() > 0 && (counter + 1) % countsPerClockCheck == 0) {
       busyWaitUntil(paidUntil(start, counter + 1, cost_));
     }
   }
-  busyWaitUntil(paidUntil(start, counts, cost_));
-  return counts;
+  busyWaitUntil(paidUntil(start, counter, cost_));
+  return counter;
 }
 
 }  // namespace quorvane::core

@@ -53,11 +53,14 @@ void Form1::waitForFirstActivation(std::chrono::milliseconds fallback) {
   QTimer fallbackTimer;
   fallbackTimer.setSingleShot(true);
   fallbackTimer.start(fallback);
-  // Keys and pointer events that come before the animation starts stay
-  // queued for its first event pump, where the handlers take them.
+  // Keys and pointer events that come before the animation starts are taken
+  // by the handlers here, with the state record still at its start, just as
+  // the first start-up pump would take them. Held back instead, Qt's X11
+  // back end would keep them until some later X event woke it, far into the
+  // loop, and a click made before the start would save the running loop's
+  // run rather than the one it found.
   while (!activated_ && fallbackTimer.isActive()) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
-                                    QEventLoop::ExcludeUserInputEvents);
+    handlers_.pump([] { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); });
   }
 }
 

@@ -35,7 +35,9 @@ class Form1 final : public QWidget, public core::WindowOperations {
   Form1();
 
   // Processes window events until the window first becomes the active window,
-  // or until `fallback` has passed where no window manager activates it.
+  // or until `fallback` has passed where no window manager activates it. The
+  // handlers take the operator's input that comes meanwhile, as the first
+  // start-up pump would.
   void waitForFirstActivation(std::chrono::milliseconds fallback);
 
   // Decodes the pictures of all 36 holders into one-bit bitmaps, each

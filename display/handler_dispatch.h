@@ -25,18 +25,42 @@ class HandlerDispatch {
   }
 
   // Runs `processEvents` with the handlers open, then rethrows the error a
-  // handler threw, if any.
+  // handler threw, if any. However `processEvents` leaves, the handlers are
+  // closed again; if it throws itself, its error is the one that leaves, and
+  // a handler's error kept during it goes with that pump.
   template <typename ProcessEvents>
   void pump(ProcessEvents&& processEvents) {
-    insidePump_ = true;
-    std::forward<ProcessEvents>(processEvents)();
-    insidePump_ = false;
-    if (fault_) {
-      std::rethrow_exception(std::exchange(fault_, nullptr));
+    std::exception_ptr fault;
+    {
+      const OpenHandlers open(*this, fault);
+      std::forward<ProcessEvents>(processEvents)();
+    }
+    if (fault) {
+      std::rethrow_exception(fault);
     }
   }
 
  private:
+  // Opens the handlers for one pump; on leaving, closes them and hands the
+  // error a handler kept to the pump.
+  class OpenHandlers {
+   public:
+    OpenHandlers(HandlerDispatch& dispatch, std::exception_ptr& fault)
+        : dispatch_(dispatch), fault_(fault) {
+      dispatch_.insidePump_ = true;
+    }
+    OpenHandlers(const OpenHandlers&) = delete;
+    OpenHandlers& operator=(const OpenHandlers&) = delete;
+    ~OpenHandlers() {
+      dispatch_.insidePump_ = false;
+      fault_ = std::exchange(dispatch_.fault_, nullptr);
+    }
+
+   private:
+    HandlerDispatch& dispatch_;
+    std::exception_ptr& fault_;
+  };
+
   bool insidePump_ = false;
   std::exception_ptr fault_;
 };

@@ -1,6 +1,6 @@
 #include "input/mouse_control.h"
 
-#include <cfenv>
+#include <cmath>
 #include <string>
 
 #include "core/run_time_error.h"
@@ -24,19 +24,20 @@ void Click(core::AnimationState& state) {
 void DblClick(core::WindowOperations& window) { window.clearAndEnd(); }
 
 float paceFromPointer(float x, float y) {
-  constexpr int faults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-  // volatile keeps the product and its rounding here, between the clearing
-  // and the reading of the fault flags.
-  volatile double wide = 0.0;
-  volatile float pace = 0.0F;
-  std::feclearexcept(faults);
-  wide = static_cast<double>(x) * static_cast<double>(70.0F) * static_cast<double>(y);
-  pace = static_cast<float>(wide);
-  if (std::fetestexcept(faults) != 0) {
+  // Halfway between the largest single and the next power of two: the least
+  // magnitude that rounds to an infinite single, an overflow.
+  constexpr double firstOverflow = 0x1.ffffffp127;
+  const double wide = static_cast<double>(x) * static_cast<double>(70.0F) * static_cast<double>(y);
+  // The faults are read from the product itself rather than from the
+  // floating-point flags: an infinite coordinate gives an infinite product
+  // and raises no flag, and a pacing count up to infinity would never end.
+  // An invalid operation gives NaN, which fails the comparison too. (A
+  // product divides nothing, so it cannot divide by zero.)
+  if (!(std::fabs(wide) < firstOverflow)) {
     throw core::RunTimeError("floating-point fault in the pace product " + std::to_string(x) +
                              " * 70 * " + std::to_string(y));
   }
-  return pace;
+  return static_cast<float>(wide);
 }
 
 void MouseMove(core::AnimationState& state, float x, float y) {

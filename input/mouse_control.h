@@ -26,8 +26,9 @@ void Click(core::AnimationState& state);
 void MouseMove(core::AnimationState& state, float x, float y);
 
 // The normal-mode pace product X * 70 * Y, worked at double precision and
-// rounded to single; throws core::RunTimeError on an invalid operation, a
-// division by zero or an overflow.
+// rounded to single; throws core::RunTimeError when the product is not a
+// number (an invalid operation) or lies beyond the single range (an overflow,
+// or an infinite coordinate).
 float paceFromPointer(float x, float y);
 
 }  // namespace quorvane::input

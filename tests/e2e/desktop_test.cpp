@@ -9,11 +9,28 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "harness/program_test.h"
 
 namespace quorvane::e2e {
 namespace {
+
+// The frame each manager draws around the 264 x 312 interior, as
+// _NET_FRAME_EXTENTS gives it: left, right, top, bottom. These are the
+// figures the README's desktop table states.
+struct FrameExtents {
+  const char* manager;
+  std::vector<unsigned long> extents;
+};
+const FrameExtents knownFrames[] = {
+    {"icewm", {2, 2, 21, 2}},
+    {"openbox", {1, 1, 20, 1}},
+    {"xfwm4", {5, 5, 29, 5}},
+    {"mutter", {0, 0, 37, 0}},
+};
 
 // The managers that draw a close button on the title bar in spite of the
 // window's Motif hints, as their screenshots show.
@@ -49,7 +66,10 @@ TEST_F(DesktopTest, TheManagersFrameHasATitleBarAndKeepsTheInterior) {
   ASSERT_EQ(extents.size(), 4U) << "no _NET_FRAME_EXTENTS from " << manager();
   std::printf("[ frame ] %s: left %lu, right %lu, top %lu, bottom %lu\n", manager().c_str(),
               extents[0], extents[1], extents[2], extents[3]);
-  EXPECT_GT(extents[2], extents[0]) << "no title bar above the interior";
+  const auto known = std::find_if(std::begin(knownFrames), std::end(knownFrames),
+                                  [&](const FrameExtents& f) { return f.manager == manager(); });
+  ASSERT_NE(known, std::end(knownFrames)) << "no frame known for window manager " << manager();
+  EXPECT_EQ(extents, known->extents) << manager() << "'s frame (left, right, top, bottom)";
   const XWindowAttributes attributes = screen_->attributes();
   EXPECT_EQ(attributes.width, 264);
   EXPECT_EQ(attributes.height, 312);

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <thread>
+#include <vector>
 
+#include "harness/processor_time_watch.h"
 #include "harness/program_test.h"
 #include "harness/x_server_session.h"
 
@@ -56,8 +57,10 @@ TEST_F(MouseTest, DriveModeStepsByVerticalMovesAndASecondClickRestoresTheStop) {
   input_->click();
   // Back in normal mode the run from before the mode is in force: stopped.
   input_->movePointerTo(screen_->pointInBox(130, 250));
-  const std::vector<int> seen = screen_->entriesDuring(stillSpan);
-  EXPECT_TRUE(seen.empty() || (seen.size() == 1 && seen.front() == across))
+  const EntriesWatched seen =
+      entriesDuringProcessorTime(*screen_, program_->pid(), stillSpan, deadlineIn(changeLimit));
+  EXPECT_TRUE(seen.spanReached) << "the program had too little processor time to show a change";
+  EXPECT_TRUE(seen.entries.empty() || seen.entries == std::vector<int>{across})
       << "a move after leaving drive mode changed the frame";
   // Still stopped, and still taking commands.
   input_->tapKey("period");
@@ -72,10 +75,17 @@ TEST_F(MouseTest, DoubleClickEnds) {
 }
 
 // A click made as the window appears, before the animation has started,
-// still reaches the Click handler: the loop then starts in mouse-drive mode,
-// so its first pointer move over the box steps one frame and stops the run.
-// With no window manager nothing activates the window, and the program waits
-// a moment before it starts anyway; the click lands in that wait.
+// still reaches the Click handler, in one of the start-up pumps: the loop
+// then starts in mouse-drive mode, so its first pointer move over the box
+// steps one frame and stops the run. With no window manager nothing
+// activates the window, and the program waits a moment before it starts
+// anyway; the click lands in that wait and stays queued for the first pump.
+//
+// Leaving drive mode proves when the click was taken. The click saved the
+// run (n, mm, m) as it found it: taken during the loads, before the start
+// values, that is a stopped animation, which the second click puts back; had
+// the loop taken it, it would have saved the start-up run, and the frames
+// would go on changing after the second click.
 TEST(ClickBeforeTheStartTest, LeavesMouseDriveModeOnWhenTheAnimationStarts) {
   XServerSession::Options options;
   options.withWindowManager = false;
@@ -89,11 +99,7 @@ TEST(ClickBeforeTheStartTest, LeavesMouseDriveModeOnWhenTheAnimationStarts) {
   screen.findWindow(program.process(), deadlineIn(startLimit), programTitle,
                     ProgramScreen::Management::none);
   input.movePointerTo(screen.pointInBox(130, 100));
-  const bool noFrameYet = !screen.shownEntry().has_value();
   input.click();
-  if (!noFrameYet) {
-    std::printf("[ note ] the first frame was on screen before the click\n");
-  }
 
   // The start-up run: the first pass shows entry 1, and the run goes on
   // until the pointer moves.
@@ -101,11 +107,19 @@ TEST(ClickBeforeTheStartTest, LeavesMouseDriveModeOnWhenTheAnimationStarts) {
       << "the animation did not start";
   input.movePointerTo(screen.pointInBox(130, 150));
   const pid_t pid = program.pid();
-  EXPECT_TRUE(screen
-                  .settledEntry(stillSpan, deadlineIn(changeLimit),
-                                [pid] { return processorTimeOf(pid); })
-                  .has_value())
+  const auto stopped = screen.settledEntry(stillSpan, deadlineIn(changeLimit),
+                                           [pid] { return processorTimeOf(pid); });
+  ASSERT_TRUE(stopped.has_value())
       << "a pointer move did not stop the run: the click before the start was lost";
+
+  std::this_thread::sleep_for(clickSeparation);
+  input.click();
+  const EntriesWatched after =
+      entriesDuringProcessorTime(screen, pid, stillSpan, deadlineIn(changeLimit));
+  EXPECT_TRUE(after.spanReached) << "the program had too little processor time to show a change";
+  EXPECT_TRUE(after.entries.empty() || after.entries == std::vector<int>{*stopped})
+      << "leaving drive mode put back a running animation: the click was taken after the start";
+  EXPECT_TRUE(program.process().running()) << program.errorOutput();
 }
 
 }  // namespace

@@ -46,13 +46,14 @@ TEST_P(PaceFromPointer, SetsKAsARealInNormalMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, PaceFromPointer,
-    ::testing::Values(
-        PaceCase{"left edge", 0.0F, 7.0F, 0.0F}, PaceCase{"top edge", 9.0F, 0.0F, 0.0F},
-        PaceCase{"last visible pixel", 259 * columnWidth, 309 * rowHeight,
-                 reference(259 * columnWidth, 309 * rowHeight)},
-        PaceCase{"one negative coordinate", -2.0F, 3.0F, -420.0F},
-        PaceCase{"two negative coordinates", -2.0F, -3.0F, 420.0F},
-        PaceCase{"far right and down", 400.0F, 300.0F, 8400000.0F}));
+    ::testing::Values(PaceCase{"left edge", 0.0F, 7.0F, 0.0F},
+                      PaceCase{"top edge", 9.0F, 0.0F, 0.0F},
+                      PaceCase{"last visible pixel", 259 * columnWidth, 309 * rowHeight,
+                               reference(259 * columnWidth, 309 * rowHeight)},
+                      PaceCase{"one negative coordinate", -2.0F, 3.0F, -420.0F},
+                      PaceCase{"two negative coordinates", -2.0F, -3.0F, 420.0F},
+                      PaceCase{"far right and down", 400.0F, 300.0F, 8400000.0F},
+                      PaceCase{"huge, still a single", 1e36F, -3.0F, reference(1e36F, -3.0F)}));
 
 TEST(PaceFromPointer, TheLastVisiblePixelGivesAbout12526) {
   const float k = input::paceFromPointer(259 * columnWidth, 309 * rowHeight);
@@ -77,8 +78,13 @@ TEST(PaceFromPointer, AFloatingPointFaultIsARunTimeErrorAndStoresNothing) {
     float x;
     float y;
   };
-  for (const Fault& f : {Fault{"overflow", huge, 2.0F}, Fault{"overflow of two large", 1e20F, 1e20F},
-                         Fault{"infinity times zero", inf, 0.0F}}) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Fault& f :
+       {Fault{"overflow", huge, 2.0F}, Fault{"overflow of two large", 1e20F, 1e20F},
+        Fault{"overflow in the rounding to single", huge, 1.0F / 69.0F},
+        Fault{"infinity times zero", inf, 0.0F}, Fault{"infinite X", inf, 2.0F},
+        Fault{"minus infinite X", -inf, 2.0F}, Fault{"infinite Y", 2.0F, inf},
+        Fault{"minus infinite Y", 2.0F, -inf}, Fault{"not a number", nan, 2.0F}}) {
     core::AnimationState state;
     state.k = std::int32_t{80000};
     EXPECT_THROW(input::MouseMove(state, f.x, f.y), core::RunTimeError) << f.what;
@@ -157,8 +163,8 @@ TEST(Click, SavesTheRunOnEntryAndPutsItBackOnLeaving) {
   EXPECT_EQ(state.n, 1);
   EXPECT_EQ(state.m, 1);
   EXPECT_EQ(state.mm, 0);
-  EXPECT_EQ(state.hl, 1);                                      // the lift setting stays
-  EXPECT_EQ(state.k, core::PaceLimit{std::int32_t{80000}});   // until the next move
+  EXPECT_EQ(state.hl, 1);                                    // the lift setting stays
+  EXPECT_EQ(state.k, core::PaceLimit{std::int32_t{80000}});  // until the next move
   EXPECT_EQ(state.yyy, 2.0F);
   EXPECT_EQ(state.l, 7);
 }

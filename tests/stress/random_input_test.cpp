@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <random>
+#include <set>
 #include <string>
 
 #include "core/animation_loop.h"
@@ -15,14 +17,6 @@
 
 namespace quorvane::testing {
 namespace {
-
-struct Viewer {
-  core::AnimationState state;
-  core::FrameTable frames;
-  FakeWindow window;
-  RecordingPacing pacing;
-  core::AnimationLoop loop{state, frames, window, pacing};
-};
 
 ::testing::AssertionResult invariantsHold(const core::AnimationState& s) {
   const bool nValid = s.n == 1 || s.n == 0 || s.n == -1 || s.n == 3 || s.n == -2 || s.n == 2;
@@ -42,16 +36,20 @@ class RandomOperator {
   explicit RandomOperator(std::uint64_t seed) : random_(seed) {}
 
   // Scripts the input of pump number `pump` (counted from 1); returns how
-  // many events it holds.
-  int scriptPump(Viewer& viewer, int pump) {
+  // many events it holds. Those that reach a handler are counted in
+  // delivered().
+  int scriptPump(FakeViewer& viewer, int pump) {
     const int events = eventsInPump();
     viewer.window.atPump(pump, [this, &viewer, events] {
       for (int i = 0; i < events; ++i) {
+        ++delivered_;
         oneEvent(viewer);
       }
     });
     return events;
   }
+
+  long delivered() const { return delivered_; }
 
  private:
   int eventsInPump() {
@@ -65,7 +63,7 @@ class RandomOperator {
     return pick(10, 200);  // a burst, as from key repeat or a fast pointer
   }
 
-  void oneEvent(Viewer& viewer) {
+  void oneEvent(FakeViewer& viewer) {
     const int kind = pick(0, 99999);
     if (kind == 0) {
       input::DblClick(viewer.window);
@@ -114,6 +112,7 @@ class RandomOperator {
   }
 
   std::mt19937_64 random_;
+  long delivered_ = 0;
 };
 
 // The same input on every run, so that two runs test the same thing; set
@@ -134,37 +133,48 @@ TEST(RandomInput, KeepsTheLoopsStateValidForAMillionEvents) {
 
   constexpr long targetEvents = 1'000'000;
   constexpr int startUpPumps = 35;
-  long events = 0;
+  long scripted = 0;
   long passes = 0;
   int runs = 0;
   int ends = 0;
-  while (events < targetEvents) {
-    Viewer viewer;
+  int passesInDriveMode = 0;
+  std::set<int> entriesShown;
+  while (scripted < targetEvents) {
+    FakeViewer viewer;
     ++runs;
     try {
       // Input during the start-up loads too, in any of their 35 pumps.
       for (int pump = 1; pump <= startUpPumps; ++pump) {
-        events += randomOperator.scriptPump(viewer, pump);
+        scripted += randomOperator.scriptPump(viewer, pump);
       }
       viewer.loop.startUp();
       EXPECT_EQ(viewer.window.pumps(), startUpPumps);
-      while (events < targetEvents) {
+      while (scripted < targetEvents) {
         ASSERT_TRUE(invariantsHold(viewer.state)) << "at the start of pass " << passes;
-        events += randomOperator.scriptPump(viewer, viewer.window.pumps() + 1);
+        passesInDriveMode += viewer.state.nm;
+        scripted += randomOperator.scriptPump(viewer, viewer.window.pumps() + 1);
         viewer.loop.runPass();
         ++passes;
         const int shown = viewer.window.lastShownEntry();
         ASSERT_TRUE(shown >= 0 && shown < 36) << "entry " << shown;
         ASSERT_EQ(shown % 18, viewer.state.l);  // the pump after the show may switch the set
+        entriesShown.insert(shown);
       }
     } catch (const ProgramEnded&) {
       ++ends;  // ESC or a double-click: start the viewer anew
     }
   }
-  std::cout << events << " events, " << passes << " passes, " << runs << " runs, " << ends
-            << " ends, seed " << seed << "\n";
-  EXPECT_GE(events, targetEvents);
+  const long delivered = randomOperator.delivered();
+  std::cout << scripted << " events scripted, " << delivered << " delivered, " << passes
+            << " passes, " << runs << " runs, " << ends << " ends, " << passesInDriveMode
+            << " passes in mouse-drive mode, seed " << seed << "\n";
+  // Only an end loses input: the rest of its pump, and the later start-up
+  // pumps of a run that ends while loading.
+  EXPECT_GT(delivered, scripted * 95 / 100) << "scripted input that never reached a handler";
+  EXPECT_GT(ends, 0);
   EXPECT_GT(passes, 10000);
+  EXPECT_GT(passesInDriveMode, passes / 10);
+  EXPECT_EQ(entriesShown.size(), 36U) << "not every frame-table entry was shown";
 }
 
 }  // namespace
