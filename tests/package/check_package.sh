@@ -21,7 +21,8 @@ echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
 # Lintian's own verdict: any error tag fails; warnings and notes are shown.
 lint() {
-  lintian --display-info --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges'
+  # lintian leaves its mldbm-elf-* files in TMPDIR: the work folder, removed at the end.
+  TMPDIR="$work" lintian --display-info --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges'
   return "${PIPESTATUS[0]}"
 }
 echo "--- lintian"
