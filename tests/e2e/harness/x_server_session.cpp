@@ -157,6 +157,48 @@ XServerSession::~XServerSession() {
   if (sessionBus_) {
     sessionBus_->stop();
   }
+  endProcessesOfTheSession();
+}
+
+// The services the bus started for the session's programs (xfwm4's settings
+// daemon) are none of our children and outlive the bus for a moment; one
+// that writes its settings as it ends would put the session's home back
+// after it was removed. So every process still running with the session's
+// home in its environment is ended, and waited for, first.
+void XServerSession::endProcessesOfTheSession() const {
+  const std::string entry = "HOME=" + home_.path();
+  const auto findThem = [&] {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+      const std::string name = process.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) {
+        continue;
+      }
+      const auto pid = static_cast<pid_t>(std::stol(name));
+      std::ifstream environ(process.path() / "environ", std::ios::binary);
+      for (std::string variable; std::getline(environ, variable, '\0');) {
+        if (variable == entry && pid != ::getpid()) {
+          found.push_back(pid);
+          break;
+        }
+      }
+    }
+    return found;
+  };
+  for (const pid_t pid : findThem()) {
+    ::kill(pid, SIGTERM);
+  }
+  const Deadline deadline = deadlineIn(5s);
+  const Deadline lastLook = deadlineIn(10s);
+  for (auto left = findThem(); !left.empty() && Clock::now() < lastLook; left = findThem()) {
+    if (Clock::now() > deadline) {
+      for (const pid_t pid : left) {
+        ::kill(pid, SIGKILL);
+      }
+    }
+    std::this_thread::sleep_for(20ms);
+  }
 }
 
 std::vector<std::string> XServerSession::environment() const {

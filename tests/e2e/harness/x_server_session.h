@@ -55,6 +55,7 @@ class XServerSession {
   void startSessionBus();
   void startWindowManager(const std::string& name);
   void removeServerFiles() const;
+  void endProcessesOfTheSession() const;
 
   TemporaryDirectory home_;
   std::string displayName_;
