@@ -1,7 +1,8 @@
 // A test run keeps out of the user's own home: the session under each
 // window manager (with the settings daemon xfwm4 has the session bus start)
 // and the viewer started in it get a scratch home and XDG folders of their
-// own, and the scratch home is gone when the run ends.
+// own; when the run ends, nothing of it is left running and the scratch
+// home is gone.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "harness/child_process.h"
 
@@ -28,6 +30,23 @@ std::map<std::string, std::string> contentsOf(const fs::path& folder) {
     contents[entry.path().string()] = std::to_string(size) + " " + std::to_string(changed);
   }
   return contents;
+}
+
+// The names of the processes running with `home` as their HOME.
+std::vector<std::string> processesWithHome(const std::string& home) {
+  std::vector<std::string> found;
+  for (const auto& process : fs::directory_iterator("/proc")) {
+    std::ifstream environ(process.path() / "environ", std::ios::binary);
+    for (std::string variable; std::getline(environ, variable, '\0');) {
+      if (variable == "HOME=" + home) {
+        std::string name;
+        std::ifstream(process.path() / "comm") >> name;
+        found.push_back(process.path().filename().string() + " " + name);
+        break;
+      }
+    }
+  }
+  return found;
 }
 
 class PrivateHomeTest : public ::testing::TestWithParam<std::string> {};
@@ -68,6 +87,8 @@ TEST_P(PrivateHomeTest, ARunUnderTheWindowManagerLeavesTheUsersHomeAsItWas) {
   std::ifstream(homeSeen) >> sessionHome;
   ASSERT_FALSE(sessionHome.empty());
   EXPECT_NE(sessionHome, home);
+  // Nothing of the session goes on running (to write into its home later).
+  EXPECT_EQ(processesWithHome(sessionHome), std::vector<std::string>());
   EXPECT_FALSE(fs::exists(sessionHome)) << "the session's home was left behind";
 }
 
