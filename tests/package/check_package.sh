@@ -34,7 +34,8 @@ check "the binary was built without the tests" \
 # Lintian's verdict on the source and the binary packages together: an error
 # or a warning fails; everything it says is shown.
 lint() {
-  lintian --display-info --fail-on error,warning "${changes[0]}" 2>&1 |
+  # lintian leaves its mldbm-elf-* files in TMPDIR: the work folder, removed at the end.
+  TMPDIR="$work" lintian --display-info --fail-on error,warning "${changes[0]}" 2>&1 |
     grep -v 'running with root privileges'
   return "${PIPESTATUS[0]}"
 }

@@ -1,5 +1,6 @@
 // The exact file form of the frame pictures: every committed file passes the
-// strict reader and re-encodes to the same bytes; the encoder puts rows and
+// strict reader (that they are what the drawing program writes, byte for
+// byte, the drawn-files test shows); the encoder puts rows and
 // bits where the format says; the reader names the file and field it refuses.
 #include <gtest/gtest.h>
 
@@ -15,14 +16,13 @@ std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
 
-TEST(CommittedPictureFiles, AllPassTheStrictReaderAndReencodeToTheSameBytes) {
+TEST(CommittedPictureFiles, AllPassTheStrictReader) {
   for (int holder = 1; holder <= 36; ++holder) {
     const auto file = testing::committedPicture(holder);
     SCOPED_TRACE(file.string());
     const std::vector<std::uint8_t> bytes = testing::fileBytes(file);
     ASSERT_EQ(bytes.size(), 11222u);
     const FrameBitmap picture = readBmpFile(file);
-    EXPECT_EQ(encodeBmp(picture), bytes);
     EXPECT_GT(picture.blackCount(), 1000) << "a drawing, not a blank page";
   }
 }

@@ -1,5 +1,7 @@
-// Every file the drawing program makes is committed exactly as it makes it,
-// and the icon and the animated preview read back as what they should show.
+// Every file the drawing program makes is committed as it makes it (a PNG
+// file with the same pixels, since its bytes depend on the system's zlib;
+// every other file byte for byte), and the icon and the animated preview
+// read back as what they should show.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
@@ -24,17 +26,34 @@ const std::array<FrameBitmap, 36>& pictures() {
   return drawn;
 }
 
-TEST(DrawnFiles, DrawingAgainGivesEveryCommittedFileByteForByte) {
+// The pixels of a PNG file, in one format; a null image if it cannot be read.
+QImage pngPixels(const std::vector<std::uint8_t>& bytes) {
+  return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "PNG")
+      .convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(DrawnFiles, DrawingAgainGivesEveryCommittedFile) {
   std::set<std::string> places;
   for (const DrawnFile& file : drawnFiles(pictures())) {
     places.insert(file.place.generic_string());
-    EXPECT_TRUE(file.bytes == testing::fileBytes(testing::sourceDir() / file.place))
-        << file.place << " differs from what the drawing program makes; "
-        << "run the draw-pictures target";
+    const auto committed = testing::fileBytes(testing::sourceDir() / file.place);
+    if (file.place.extension() == ".png") {
+      const QImage drawn = pngPixels(file.bytes);
+      ASSERT_FALSE(drawn.isNull()) << file.place;
+      EXPECT_TRUE(drawn == pngPixels(committed))
+          << file.place << " shows other pixels than the drawing program draws; "
+          << "run the draw-pictures target";
+    } else {
+      EXPECT_TRUE(file.bytes == committed)
+          << file.place << " differs from what the drawing program makes; "
+          << "run the draw-pictures target";
+    }
   }
   for (const char* place :
-       {"docs/animation.gif", "app/icon/quorvane.svg", "app/icon/quorvane-48.png",
-        "app/icon/quorvane-64.png", "app/icon/quorvane-128.png", "app/icon/quorvane-256.png"}) {
+       {"pictures/image01.bmp", "pictures/image36.bmp", "docs/frames.png", "docs/animation.gif",
+        "app/icon/quorvane.ico", "app/icon/quorvane.svg", "app/icon/quorvane-16.png",
+        "app/icon/quorvane-48.png", "app/icon/quorvane-64.png", "app/icon/quorvane-128.png",
+        "app/icon/quorvane-256.png"}) {
     EXPECT_EQ(places.count(place), 1u) << place;
   }
 }

@@ -65,14 +65,6 @@ int forEachDifference(const FrameBitmap& a, const FrameBitmap& b, Visit visit) {
 
 double distanceFrom(Point centre, int x, int y) { return distance(centre, {double(x), double(y)}); }
 
-TEST_F(FrameSet, DrawingAgainGivesTheCommittedFilesByteForByte) {
-  for (int holder = 1; holder <= 36; ++holder) {
-    EXPECT_EQ(encodeBmp(drawHolderPicture(holder)),
-              testing::fileBytes(testing::committedPicture(holder)))
-        << "Image" << holder << " differs from what the drawing program draws";
-  }
-}
-
 TEST_F(FrameSet, FilesStandInFrameTableOrder) {
   EXPECT_EQ(entry(0), drawFrame(0, 0));
   EXPECT_EQ(entry(17), drawFrame(0, 17))

@@ -29,11 +29,6 @@ std::vector<QImage> icoImages() {
   return images;
 }
 
-TEST(ProgramIcon, CommittedFileIsWhatTheDrawingProgramWrites) {
-  EXPECT_EQ(icon::encodeIco(icon::iconImages()),
-            testing::fileBytes(testing::sourceDir() / "app/icon/quorvane.ico"));
-}
-
 TEST(ProgramIcon, HoldsThreeImagesOfTheRightSizesAndDepths) {
   const std::vector<std::uint8_t> ico =
       testing::fileBytes(testing::sourceDir() / "app/icon/quorvane.ico");

@@ -5,12 +5,15 @@
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -26,26 +29,33 @@ std::runtime_error systemError(const std::string& what) {
 
 std::string nameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
-// Our environment with the given entries added or replaced; an entry that
-// is a bare name, with no '=', removes that variable.
+// Our environment with the given entries added or replaced, a later entry
+// over an earlier one; an entry that is a bare name, with no '=', removes
+// that variable.
 std::vector<std::string> mergedEnvironment(const std::vector<std::string>& overrides) {
+  std::map<std::string, std::optional<std::string>> replacements;
+  for (const auto& override : overrides) {
+    replacements[nameOf(override)] =
+        override.find('=') != std::string::npos ? std::optional(override) : std::nullopt;
+  }
   std::vector<std::string> merged;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
-    bool replaced = false;
-    for (const auto& override : overrides) {
-      replaced = replaced || nameOf(override) == nameOf(text);
-    }
-    if (!replaced) {
+    if (!replacements.contains(nameOf(text))) {
       merged.push_back(text);
     }
   }
-  for (const auto& override : overrides) {
-    if (override.find('=') != std::string::npos) {
-      merged.push_back(override);
+  for (const auto& [name, entry] : replacements) {
+    if (entry) {
+      merged.push_back(*entry);
     }
   }
   return merged;
+}
+
+bool names(const std::vector<std::string>& entries, const std::string& name) {
+  return std::any_of(entries.begin(), entries.end(),
+                     [&](const std::string& entry) { return nameOf(entry) == name; });
 }
 
 // Resolves a bare command name along PATH, as the shell would.
@@ -89,6 +99,28 @@ ExitStatus statusFrom(int raw) {
 
 }  // namespace
 
+std::vector<std::string> privateHomeEnvironment(const std::string& home,
+                                                const std::vector<std::string>& given) {
+  const std::vector<std::pair<std::string, std::string>> folders{
+      {"XDG_CONFIG_HOME", "/.config"},
+      {"XDG_CACHE_HOME", "/.cache"},
+      {"XDG_DATA_HOME", "/.local/share"},
+      {"XDG_STATE_HOME", "/.local/state"},
+      {"XDG_RUNTIME_DIR", "/.runtime"}};
+  std::vector<std::string> entries;
+  if (!names(given, "HOME")) {
+    entries.push_back("HOME=" + home);
+  }
+  for (const auto& [name, folder] : folders) {
+    if (!names(given, name)) {
+      std::filesystem::create_directories(home + folder);
+      ::chmod((home + folder).c_str(), 0700);
+      entries.push_back(name + "=" + home + folder);
+    }
+  }
+  return entries;
+}
+
 std::string ExitStatus::describe() const {
   if (exited) {
     return "exit status " + std::to_string(code);
@@ -104,7 +136,19 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const SpawnOpti
   // child only makes system calls.
   const std::string program = resolveProgram(argv.front());
   std::vector<std::string> arguments = argv;
-  std::vector<std::string> environment = mergedEnvironment(options.environment);
+  std::string home;
+  for (const auto& entry : options.environment) {
+    if (nameOf(entry) == "HOME" && entry.size() > 5) {
+      home = entry.substr(5);
+    }
+  }
+  if (home.empty()) {
+    home_ = std::make_unique<TemporaryDirectory>("quorvane-home-");
+    home = home_->path();
+  }
+  std::vector<std::string> overrides = privateHomeEnvironment(home, options.environment);
+  overrides.insert(overrides.end(), options.environment.begin(), options.environment.end());
+  std::vector<std::string> environment = mergedEnvironment(overrides);
   std::vector<char*> argumentPointers = pointersTo(arguments);
   std::vector<char*> environmentPointers = pointersTo(environment);
   const pid_t parent = ::getpid();
@@ -199,7 +243,8 @@ TemporaryDirectory::~TemporaryDirectory() {
 }
 
 CaptureFile::CaptureFile() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-capture-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "quorvane-capture-XXXXXX").string();
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd_ < 0) {
     throw systemError("mkostemp");

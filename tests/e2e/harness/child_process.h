@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,8 +36,16 @@ struct SpawnOptions {
   int niceness = 0;                      // added to the child's scheduling niceness
 };
 
+class TemporaryDirectory;
+
 // A child process that never outlives its parent: it gets SIGKILL when the
 // parent dies, and the destructor kills and reaps it if it still runs.
+//
+// No child writes into the user's own home: unless the options name a HOME,
+// the child gets a scratch home of its own, removed with the ChildProcess.
+// Each of the XDG folders (config, cache, data, state, runtime) that the
+// options do not name is put inside the child's home, so that a program a
+// child starts in turn (a settings daemon, say) finds them there as well.
 class ChildProcess {
  public:
   ChildProcess(const std::vector<std::string>& argv, const SpawnOptions& options);
@@ -57,9 +66,16 @@ class ChildProcess {
   ExitStatus stop();
 
  private:
+  std::unique_ptr<TemporaryDirectory> home_;
   pid_t pid_ = -1;
   std::optional<ExitStatus> status_;
 };
+
+// The HOME and XDG folder entries for a private home at `home`, but for
+// those that `given` already names; creates the folders, private to the
+// user (as the runtime folder must be).
+std::vector<std::string> privateHomeEnvironment(const std::string& home,
+                                                const std::vector<std::string>& given = {});
 
 // A scratch directory removed with everything in it on destruction.
 class TemporaryDirectory {

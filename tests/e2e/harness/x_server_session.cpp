@@ -22,7 +22,12 @@ using namespace std::chrono_literals;
 
 // Start-up of Xvfb and the window manager may be slow on a loaded machine.
 constexpr auto serverStartLimit = 60s;
-constexpr auto windowManagerStartLimit = 60s;
+// A manager that rebuilds its font cache at start (as an ordinary user
+// with a stale system cache) takes long before it manages anything.
+constexpr auto windowManagerStartLimit = 180s;
+// How long the first probe window waits to be managed before a fresh one
+// is mapped; each next one waits twice as long.
+constexpr auto probeRetry = 3s;
 
 // Starts `command` with a pipe as its file descriptor 3 and reads the one
 // line it writes there once it is ready: Xvfb's display number, the bus's
@@ -87,6 +92,48 @@ bool windowManagerIsManaging(XConnection& x) {
   return (attributes.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
+// A manager may announce itself on the root window before it has read its
+// configuration, fonts and theme (openbox does), and a window mapped in that
+// phase is never managed. So the session maps a small probe window and takes
+// the manager as ready once the manager has given the probe its WM_STATE; a
+// probe left alone for a while is withdrawn and a fresh one mapped.
+class ProbeWindow {
+ public:
+  explicit ProbeWindow(XConnection& x) : x_(x) {
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = WhitePixel(x.get(), DefaultScreen(x.get()));
+    window_ = XCreateWindow(x.get(), x.root(), 0, 0, 16, 16, 0, CopyFromParent, InputOutput,
+                            CopyFromParent, CWBackPixel, &attributes);
+    XStoreName(x.get(), window_, "quorvane harness probe");
+    XMapWindow(x.get(), window_);
+    XSync(x.get(), False);
+  }
+  ProbeWindow(const ProbeWindow&) = delete;
+  ProbeWindow& operator=(const ProbeWindow&) = delete;
+
+  // Destroys the probe and waits (briefly) for the manager to take down the
+  // frame it put around it, so that the first window of a test meets a
+  // screen without it.
+  ~ProbeWindow() {
+    const auto links = x_.treeLinks(window_);
+    const Window frame = links && links->parent != x_.root() ? links->parent : None;
+    XDestroyWindow(x_.get(), window_);
+    XSync(x_.get(), False);
+    const Deadline deadline = deadlineIn(5s);
+    while (frame != None && x_.treeLinks(frame) && Clock::now() < deadline) {
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+
+  bool isManaged() {
+    return !x_.windowProperty(window_, x_.atom("WM_STATE"), x_.atom("WM_STATE")).empty();
+  }
+
+ private:
+  XConnection& x_;
+  Window window_ = None;
+};
+
 }  // namespace
 
 XServerSession::XServerSession() : XServerSession(Options{}) {}
@@ -105,26 +152,93 @@ XServerSession::~XServerSession() {
   }
   if (server_) {
     server_->stop();
+    removeServerFiles();
   }
   if (sessionBus_) {
     sessionBus_->stop();
   }
+  endProcessesOfTheSession();
+}
+
+// The services the bus started for the session's programs (xfwm4's settings
+// daemon) are none of our children and outlive the bus for a moment; one
+// that writes its settings as it ends would put the session's home back
+// after it was removed. So every process still running with the session's
+// home in its environment is ended, and waited for, first.
+void XServerSession::endProcessesOfTheSession() const {
+  const std::string entry = "HOME=" + home_.path();
+  const auto findThem = [&] {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+      const std::string name = process.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) {
+        continue;
+      }
+      const auto pid = static_cast<pid_t>(std::stol(name));
+      std::ifstream environ(process.path() / "environ", std::ios::binary);
+      for (std::string variable; std::getline(environ, variable, '\0');) {
+        if (variable == entry && pid != ::getpid()) {
+          found.push_back(pid);
+          break;
+        }
+      }
+    }
+    return found;
+  };
+  for (const pid_t pid : findThem()) {
+    ::kill(pid, SIGTERM);
+  }
+  const Deadline deadline = deadlineIn(5s);
+  const Deadline lastLook = deadlineIn(10s);
+  for (auto left = findThem(); !left.empty() && Clock::now() < lastLook; left = findThem()) {
+    if (Clock::now() > deadline) {
+      for (const pid_t pid : left) {
+        ::kill(pid, SIGKILL);
+      }
+    }
+    std::this_thread::sleep_for(20ms);
+  }
 }
 
 std::vector<std::string> XServerSession::environment() const {
-  return {"DISPLAY=" + displayName_, "DBUS_SESSION_BUS_ADDRESS=" + busAddress_};
+  std::vector<std::string> entries = privateHomeEnvironment(home_.path());
+  entries.insert(entries.end(),
+                 {"DISPLAY=" + displayName_, "DBUS_SESSION_BUS_ADDRESS=" + busAddress_});
+  return entries;
+}
+
+// Xvfb removes its socket and lock file when it ends of its own accord, not
+// when it is killed; whatever it left is taken away here, so that no stale
+// socket stays behind in /tmp/.X11-unix. Only while the lock file still
+// names our server: once it is gone, another session may have the number.
+void XServerSession::removeServerFiles() const {
+  if (displayName_.empty()) {
+    return;
+  }
+  const std::string number = displayName_.substr(1);
+  long lockHolder = 0;
+  std::ifstream("/tmp/.X" + number + "-lock") >> lockHolder;
+  if (lockHolder != server_->pid()) {
+    return;
+  }
+  std::error_code ignored;
+  std::filesystem::remove("/tmp/.X11-unix/X" + number, ignored);
+  std::filesystem::remove("/tmp/.X" + number + "-lock", ignored);
 }
 
 void XServerSession::startServer(const Options& options) {
   const std::string screen =
       std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
-  std::vector<std::string> command{"Xvfb",   "-displayfd", "3",   "-screen", "0",      screen,
-                                   "-dpi",   "96",         "-nolisten", "tcp", "-noreset"};
+  std::vector<std::string> command{"Xvfb", "-displayfd", "3",         "-screen", "0",       screen,
+                                   "-dpi", "96",         "-nolisten", "tcp",     "-noreset"};
   if (!options.sharedMemory) {
     command.insert(command.end(), {"-extension", "MIT-SHM"});
   }
   std::string displayNumber;
-  server_ = startAndReadLine(command, SpawnOptions{}, displayNumber);
+  SpawnOptions spawn;
+  spawn.environment = privateHomeEnvironment(home_.path());
+  server_ = startAndReadLine(command, spawn, displayNumber);
   displayName_ = ":" + displayNumber;
 
   const Deadline deadline = deadlineIn(serverStartLimit);
@@ -141,9 +255,13 @@ void XServerSession::startServer(const Options& options) {
 // --autolaunch), inside that program's process group, where it outlives the
 // program by seconds.
 void XServerSession::startSessionBus() {
+  // The bus starts the services a client asks for (xfwm4's settings
+  // daemon) in its own environment: the session's private home.
+  SpawnOptions spawn;
+  spawn.environment = privateHomeEnvironment(home_.path());
   sessionBus_ = startAndReadLine({"dbus-daemon", "--session", "--nofork", "--nopidfile",
                                   "--address=unix:dir=" + home_.path(), "--print-address=3"},
-                                 SpawnOptions{}, busAddress_);
+                                 spawn, busAddress_);
 }
 
 const std::vector<std::string>& XServerSession::windowManagers() {
@@ -155,9 +273,7 @@ void XServerSession::startWindowManager(const std::string& name) {
   windowManagerLog_ = std::make_unique<CaptureFile>();
   SpawnOptions spawn;
   spawn.environment = environment();
-  spawn.environment.insert(spawn.environment.end(),
-                           {"HOME=" + home_.path(), "XDG_CONFIG_HOME=" + home_.path() + "/.config",
-                            "XDG_RUNTIME_DIR=" + home_.path(), "WAYLAND_DISPLAY"});
+  spawn.environment.push_back("WAYLAND_DISPLAY");
   spawn.stdoutFd = windowManagerLog_->fd();
   spawn.stderrFd = windowManagerLog_->fd();
   std::vector<std::string> command;
@@ -189,16 +305,27 @@ void XServerSession::startWindowManager(const std::string& name) {
 
   XConnection x(displayName_);
   const Deadline deadline = deadlineIn(windowManagerStartLimit);
-  while (!windowManagerIsManaging(x)) {
+  const auto fail = [&](const std::string& what) {
     if (!windowManager_->running()) {
       throw std::runtime_error(name + " ended at start (" + windowManager_->poll()->describe() +
                                "): " + windowManagerLog_->text());
     }
     if (Clock::now() > deadline) {
-      throw std::runtime_error(
-          name + " did not take over the screen in time: " + windowManagerLog_->text());
+      throw std::runtime_error(name + " " + what + " in time: " + windowManagerLog_->text());
     }
+  };
+  while (!windowManagerIsManaging(x)) {
+    fail("did not take over the screen");
     std::this_thread::sleep_for(20ms);
+  }
+  auto patience = std::chrono::duration_cast<std::chrono::milliseconds>(probeRetry);
+  for (bool managed = false; !managed; patience *= 2) {
+    ProbeWindow probe(x);
+    const Deadline retry = deadlineIn(patience);
+    while (!(managed = probe.isManaged()) && Clock::now() < retry) {
+      fail("did not manage a window");
+      std::this_thread::sleep_for(20ms);
+    }
   }
 }
 
@@ -213,6 +340,7 @@ std::string XServerSession::windowManagerEnd() {
 void XServerSession::killServer() {
   server_->sendSignal(SIGKILL);
   server_->waitUntil(deadlineIn(std::chrono::hours(1)));
+  removeServerFiles();
 }
 
 }  // namespace quorvane::e2e

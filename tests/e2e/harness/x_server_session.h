@@ -11,7 +11,8 @@ namespace quorvane::e2e {
 // A private X server (Xvfb on the first free display, 24-bit colour, 96 dpi)
 // with a D-Bus session bus of its own, as a desktop session has, and a
 // window manager: icewm unless told otherwise (openbox, xfwm4 or mutter in
-// its X11 mode). The window manager gets a scratch home of its own. All are
+// its X11 mode). The session has a scratch home of its own, with its XDG
+// folders, for all its processes and those started in it. All are
 // torn down when the session ends, and none outlives the process that
 // started them.
 class XServerSession {
@@ -37,7 +38,8 @@ class XServerSession {
 
   const std::string& displayName() const { return displayName_; }  // ":N"
   // What a program started in this session finds in its environment: the
-  // display and the session bus ("NAME=value" entries).
+  // session's home and XDG folders, the display and the session bus
+  // ("NAME=value" entries).
   std::vector<std::string> environment() const;
   pid_t serverPid() const { return server_->pid(); }
 
@@ -52,6 +54,8 @@ class XServerSession {
   void startServer(const Options& options);
   void startSessionBus();
   void startWindowManager(const std::string& name);
+  void removeServerFiles() const;
+  void endProcessesOfTheSession() const;
 
   TemporaryDirectory home_;
   std::string displayName_;
