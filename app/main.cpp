@@ -10,8 +10,11 @@
 #include <exception>
 #include <string>
 
+#include "display/error_report.h"
 #include "display/form1.h"
+#ifndef _WIN32
 #include "display/platform_choice.h"
+#endif
 
 namespace {
 
@@ -21,12 +24,17 @@ constexpr std::chrono::milliseconds activationFallback{500};
 
 }  // namespace
 
-int main() {
+// Qt's Windows entry point calls main with the command line, which is not read.
+int main(int /*argc*/, char** /*argv*/) {
   // A write to a window-system connection that broke would otherwise end the
   // program silently by SIGPIPE; ignored, the write fails, and the toolkit
   // reports the broken connection and ends the program with status 1.
+#ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
+#endif
 
+  std::string platform;
+#ifndef _WIN32
   // With no display to open, say what was tried and leave, rather than let
   // Qt abort.
   const quorvane::display::PlatformChoice choice = quorvane::display::choosePlatform();
@@ -34,13 +42,14 @@ int main() {
     std::fprintf(stderr, "quorvane: %s\n", choice.problem.c_str());
     return EXIT_FAILURE;
   }
+  platform = choice.platform;
+#endif
 
   // The program reads no command line: Qt sees only the program's name and
   // the platform chosen above, so options such as -style, -stylesheet or
   // -reverse change nothing.
   char programName[] = "quorvane";
   char platformOption[] = "-platform";
-  std::string platform = choice.platform;
   int qtArgc = platform.empty() ? 1 : 3;
   char* qtArgv[] = {programName, platformOption, platform.data(), nullptr};
 
@@ -64,7 +73,7 @@ int main() {
     // report below rather than through Qt's event dispatch.
     form.Activate();
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "quorvane: run-time error: %s\n", error.what());
+    quorvane::display::reportError(std::string("quorvane: run-time error: ") + error.what());
     return EXIT_FAILURE;
   }
 }
