@@ -42,8 +42,8 @@ same_pixels() {
 }
 check "each image decodes to the committed icon's pixels" same_pixels
 
-wrestool -x -t 16 "$exe" >"$work/version.res"
-strings -el "$work/version.res" >"$work/version.txt"
+wrestool -x --raw -t 16 "$exe" >"$work/version.res"
+strings -el -n 2 "$work/version.res" >"$work/version.txt"
 value_of() { grep -x -A1 "$1" "$work/version.txt" | sed -n 2p; }
 check "a version resource" test -s "$work/version.res"
 check "ProductName Quorvane" test "$(value_of ProductName)" = "Quorvane"
