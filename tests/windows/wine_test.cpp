@@ -189,6 +189,75 @@ TEST_F(WineTest, ACloseRequestEndsWithStatusZero) {
   expectCleanEnd();
 }
 
+// In Wine's virtual-desktop mode Wine draws the Windows frame itself, as
+// Windows would: the caption holds the title and nothing at its right end,
+// where the minimise, maximise and close buttons would be.
+TEST(VirtualDesktopTest, TheCaptionShowsTheTitleAndNoButton) {
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_NE(display, nullptr);
+  XConnection x(display);
+  ProgramScreen screen(x);
+  SpawnOptions options;
+  options.environment = WinePrefix::environment();
+  options.ownProcessGroup = true;
+  ChildProcess desktop(
+      {QUORVANE_WINE_RUN, "explorer", "/desktop=quorvane,400x420", QUORVANE_WINDOWS_PROGRAM},
+      options);
+  screen.findWindow(desktop, deadlineIn(wineLimit), "quorvane - Wine desktop");
+  const Deadline deadline = deadlineIn(wineLimit);
+  bool located = false;
+  while (!(located = screen.locateInterior()) && Clock::now() < deadline) {
+    std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_TRUE(located) << "no frame appeared in Wine's desktop";
+  const ProgramScreen::Image image = screen.captureWindow();
+
+  // The window's interior starts at the box's sunken edge; the caption is
+  // the band of one colour above it, as wide as the interior.
+  const int left = screen.interiorOrigin().x - InteriorCapture::boxEdge;
+  const int top = screen.interiorOrigin().y - InteriorCapture::boxEdge;
+  constexpr int width = 264;
+  ASSERT_GE(top, 24);
+  int bottom = top - 1;
+  const auto isCaption = [&](int row, std::uint32_t colour) {
+    return image.at(left + 1, row) == colour && image.at(left + width - 2, row) == colour;
+  };
+  // At most a few rows of frame lie between the caption and the interior.
+  std::uint32_t caption = 0;
+  for (; bottom > top - 6; --bottom) {
+    caption = image.at(left + 1, bottom);
+    if (isCaption(bottom, caption) && isCaption(bottom - 1, caption) &&
+        InteriorCapture::classOf(caption) == 2) {
+      break;
+    }
+  }
+  int captionTop = bottom;
+  while (captionTop > 0 && isCaption(captionTop - 1, caption)) {
+    --captionTop;
+  }
+  const int height = bottom - captionTop + 1;
+  ASSERT_GE(height, 12) << "no caption above the interior";
+  EXPECT_LE(height, 30);
+
+  // The title's letters in the caption's left part; the right end (room for
+  // two buttons) plain.
+  constexpr int buttonRoom = 36;
+  int letters = 0;
+  int strayAtRight = 0;
+  for (int row = captionTop; row <= bottom; ++row) {
+    for (int column = left; column < left + width; ++column) {
+      if (image.at(column, row) != caption) {
+        ++(column < left + width - buttonRoom ? letters : strayAtRight);
+      }
+    }
+  }
+  EXPECT_GT(letters, 200) << "no title in the caption";
+  EXPECT_EQ(strayAtRight, 0) << "something at the caption's right end: a button";
+
+  desktop.stop();
+  WinePrefix::runWineServer("-k");
+}
+
 // The installer, as a user runs it with /S: the program folder, the
 // Start-menu shortcut and the uninstall entry; the installed program shows a
 // frame; the silent uninstall takes all three away again.
