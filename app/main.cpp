@@ -12,9 +12,7 @@
 
 #include "display/error_report.h"
 #include "display/form1.h"
-#ifndef _WIN32
-#include "display/platform_choice.h"
-#endif
+#include "display/platform_messages.h"
 
 namespace {
 
@@ -27,31 +25,22 @@ constexpr std::chrono::milliseconds activationFallback{500};
 // Qt's Windows entry point calls main with the command line, which is not read.
 int main(int /*argc*/, char** /*argv*/) {
   // A write to a window-system connection that broke would otherwise end the
-  // program silently by SIGPIPE; ignored, the write fails, and the toolkit
-  // reports the broken connection and ends the program with status 1.
+  // program silently by SIGPIPE; ignored, the write fails, and the broken
+  // connection ends the program with its one line and status 1.
 #ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
 #endif
 
-  std::string platform;
-#ifndef _WIN32
-  // With no display to open, say what was tried and leave, rather than let
-  // Qt abort.
-  const quorvane::display::PlatformChoice choice = quorvane::display::choosePlatform();
-  if (!choice.problem.empty()) {
-    std::fprintf(stderr, "quorvane: %s\n", choice.problem.c_str());
-    return EXIT_FAILURE;
-  }
-  platform = choice.platform;
-#endif
+  // Qt opens the window system of its own choice (QT_QPA_PLATFORM, where the
+  // user set it, or its own list); with none to open, one plain line says
+  // what was tried, in place of Qt's abort.
+  quorvane::display::routeQtMessages();
 
-  // The program reads no command line: Qt sees only the program's name and
-  // the platform chosen above, so options such as -style, -stylesheet or
-  // -reverse change nothing.
+  // The program reads no command line: Qt sees only the program's name, so
+  // options such as -platform, -style or -reverse change nothing.
   char programName[] = "quorvane";
-  char platformOption[] = "-platform";
-  int qtArgc = platform.empty() ? 1 : 3;
-  char* qtArgv[] = {programName, platformOption, platform.data(), nullptr};
+  int qtArgc = 1;
+  char* qtArgv[] = {programName, nullptr};
 
   // On dense screens scale by a whole number only, so the line art stays crisp.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
@@ -60,6 +49,7 @@ int main(int /*argc*/, char** /*argv*/) {
   // program's name, is the same word).
   QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
   QApplication application(qtArgc, qtArgv);
+  quorvane::display::platformStarted();
   QIcon icon;
   icon.addFile(QStringLiteral(":/icon/quorvane-16.png"));
   icon.addFile(QStringLiteral(":/icon/quorvane-32.png"));

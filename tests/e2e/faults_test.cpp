@@ -65,8 +65,10 @@ TEST(ServerLossTest, KillingTheXServerEndsTheProgramWithAMessageAndAFailureStatu
   printTiming("X server killed", Clock::now() - killedAt, *status);
 
   EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
-  EXPECT_NE(program->errorOutput().find("connection broke"), std::string::npos)
-      << "no word of the broken connection on the error output: " << program->errorOutput();
+  EXPECT_TRUE(program->errorOutput().starts_with("quorvane: The X11 connection broke") &&
+              program->errorOutput().find('\n') == program->errorOutput().size() - 1)
+      << "not one line of the broken connection under the program's name: "
+      << program->errorOutput();
   std::printf("[ message ] %s", program->errorOutput().c_str());
   EXPECT_TRUE(program->groupGoneBy(deadlineIn(endLimit)))
       << "a process of the program is left behind";
