@@ -24,22 +24,31 @@ namespace fs = std::filesystem;
 // prefix; the first start in a fresh prefix takes a while on a loaded machine.
 constexpr auto wineLimit = 180s;
 
-// One Wine prefix for the whole test binary, made fresh.
+// One Wine prefix for the whole test binary, made fresh, and the zip
+// unpacked beside it into a folder of no particular name: the program runs
+// from wherever the folder is put.
 class WinePrefix : public ::testing::Environment {
  public:
   static const std::string& path() { return path_; }
+  static const std::string& program() { return program_; }
 
   void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under quorvane_run_under_x";
     char pattern[] = "/tmp/quorvane-wine-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    path_ = pattern;
+    path_ = std::string(pattern) + "/prefix";
+    const std::string unpacked = std::string(pattern) + "/unpacked here";
+    ChildProcess unzip({"unzip", "-q", QUORVANE_WINDOWS_ZIP, "-d", unpacked}, SpawnOptions{});
+    const auto unzipped = unzip.waitUntil(deadlineIn(wineLimit));
+    ASSERT_TRUE(unzipped && unzipped->isSuccess()) << "unzip " << QUORVANE_WINDOWS_ZIP;
+    program_ = unpacked + "/" QUORVANE_WINDOWS_FOLDER "/quorvane.exe";
     const ExitStatus made = runWine({"wineboot", "-i"});
     ASSERT_TRUE(made.isSuccess()) << "wineboot -i: " << made.describe();
   }
 
   void TearDown() override {
     runWineServer("-k");
-    fs::remove_all(path_);
+    fs::remove_all(fs::path(path_).parent_path());
   }
 
   static std::vector<std::string> environment() {
@@ -70,6 +79,7 @@ class WinePrefix : public ::testing::Environment {
   }
 
   static inline std::string path_;
+  static inline std::string program_;
 };
 
 // Starts the program as ProgramTest does, but under Wine, and gives its
@@ -80,7 +90,7 @@ class WineTest : public ProgramTest {
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     ASSERT_NE(display, nullptr) << "run under quorvane_run_under_x";
-    startOn(display, QUORVANE_WINDOWS_PROGRAM);
+    startOn(display, WinePrefix::program());
   }
 
   void startOn(const std::string& display, const std::string& program) {
@@ -201,8 +211,7 @@ TEST(VirtualDesktopTest, TheCaptionShowsTheTitleAndNoButton) {
   options.environment = WinePrefix::environment();
   options.ownProcessGroup = true;
   ChildProcess desktop(
-      {QUORVANE_WINE_RUN, "explorer", "/desktop=quorvane,400x420", QUORVANE_WINDOWS_PROGRAM},
-      options);
+      {QUORVANE_WINE_RUN, "explorer", "/desktop=quorvane,400x420", WinePrefix::program()}, options);
   screen.findWindow(desktop, deadlineIn(wineLimit), "quorvane - Wine desktop");
   const Deadline deadline = deadlineIn(wineLimit);
   bool located = false;
