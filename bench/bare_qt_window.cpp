@@ -1,35 +1,14 @@
-// The yardstick for the viewer's start-up: a bare Qt window of the viewer's
-// size that shows one frame picture, read from a file, where the viewer
-// shows its first frame (inside a 2-pixel edge).
+// The yardstick for the viewer's start-up and memory: a bare Qt window of the
+// viewer's size that shows one frame picture, read from a file, where the
+// viewer shows its first frame (inside a 2-pixel edge).
 //
 //   quorvane_bare_qt_window PICTURE.bmp
 
 #include <QApplication>
-#include <QPainter>
 #include <QPixmap>
-#include <QWidget>
 #include <cstdio>
 
-namespace {
-
-class OnePictureWindow final : public QWidget {
- public:
-  explicit OnePictureWindow(QPixmap picture) : picture_(std::move(picture)) {
-    setWindowTitle(QStringLiteral("bare Qt window"));
-    setFixedSize(264, 312);
-  }
-
- protected:
-  void paintEvent(QPaintEvent* /*event*/) override {
-    QPainter painter(this);
-    painter.drawPixmap(2, 2, picture_);
-  }
-
- private:
-  QPixmap picture_;
-};
-
-}  // namespace
+#include "one_picture_window.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -42,7 +21,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvane_bare_qt_window: cannot read %s\n", argv[1]);
     return 1;
   }
-  OnePictureWindow window(picture);
+  quorvane::bench::OnePictureWindow window(picture);
   window.show();
   return QApplication::exec();
 }

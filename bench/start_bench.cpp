@@ -1,8 +1,10 @@
 // Prints how long the built viewer takes from its start to the first frame
 // on screen, beside the same figure for a bare Qt window that shows one
-// frame picture, started in turn on the same Xvfb with a window manager (the
-// median of several starts each), and their ratio; then the viewer's peak
-// memory after it has animated for a while.
+// frame picture, started in turn on the same Xvfb with a window manager: the
+// median of each, and the median and quartiles of the paired ratios (each
+// viewer start over the bare window's start right after it). Then both run
+// side by side, the viewer animating, and their peak resident and private
+// dirty memory are printed together.
 //
 //   quorvane_start_bench --program PATH --bare-window PATH --picture BMP [--starts N]
 
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -33,7 +37,7 @@ struct Settings {
   std::string program;
   std::string bareWindow;
   std::string picture;
-  int starts = 15;
+  int starts = 21;
 };
 
 // Start to first frame on screen, in milliseconds. The program ends before
@@ -72,6 +76,42 @@ Figures summary(std::vector<double> values) {
   return {values[values.size() / 2], values.front(), values.back()};
 }
 
+struct Quartiles {
+  double lower;
+  double median;
+  double upper;
+};
+
+Quartiles quartiles(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const auto at = [&](double fraction) {
+    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) +
+                                           0.5)];
+  };
+  return {at(0.25), at(0.5), at(0.75)};
+}
+
+// The memory that is the process's own: the pages it has written and shares
+// with no other process (heap, stacks, written data), in kibibytes, from
+// /proc/<pid>/smaps_rollup; 0 if the process is gone.
+long privateDirtyKiB(pid_t pid) {
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  std::string line;
+  long total = 0;
+  while (std::getline(rollup, line)) {
+    std::istringstream fields(line);
+    std::string name;
+    long value = 0;
+    fields >> name >> value;
+    if (name == "Private_Dirty:") {
+      total += value;
+    }
+  }
+  return total;
+}
+
+double mebibytes(long kibibytes) { return static_cast<double>(kibibytes) / 1024.0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,28 +142,50 @@ int main(int argc, char** argv) {
     input.movePointerTo({1023, 767});
     std::vector<double> viewerMs;
     std::vector<double> bareMs;
+    std::vector<double> ratios;
     // In turn, so that both see the same machine, busy or not.
     for (int start = 0; start < settings.starts; ++start) {
       viewerMs.push_back(
           firstFrameMs(session, x, input, {settings.program}, programTitle, /*endByEscape=*/true));
       bareMs.push_back(firstFrameMs(session, x, input, {settings.bareWindow, settings.picture},
                                     "bare Qt window", /*endByEscape=*/false));
+      ratios.push_back(viewerMs.back() / bareMs.back());
     }
     const Figures viewer = summary(viewerMs);
     const Figures bare = summary(bareMs);
+    const Quartiles ratio = quartiles(ratios);
     std::printf(
-        "start to first frame on screen (Xvfb + icewm, median of %d starts each): viewer %.0f ms "
-        "(%.0f to %.0f), bare Qt window %.0f ms (%.0f to %.0f), ratio %.2f\n",
+        "start to first frame on screen (Xvfb + icewm, %d starts each, in turn): viewer %.0f ms "
+        "(%.0f to %.0f), bare Qt window %.0f ms (%.0f to %.0f); paired ratio viewer/bare: median "
+        "%.2f (quartiles %.2f to %.2f)\n",
         settings.starts, viewer.median, viewer.lowest, viewer.highest, bare.median, bare.lowest,
-        bare.highest, viewer.median / bare.median);
+        bare.highest, ratio.median, ratio.lower, ratio.upper);
 
+    // Side by side: the viewer animating, the bare window showing its picture.
     RunningProgram running(settings.program, session.environment());
     ProgramScreen screen(x);
     screen.findWindow(running.process(), deadlineIn(120s));
+    SpawnOptions bareOptions;
+    bareOptions.environment = session.environment();
+    bareOptions.ownProcessGroup = true;
+    ChildProcess bareWindow({settings.bareWindow, settings.picture}, bareOptions);
+    ProgramScreen bareScreen(x);
+    bareScreen.findWindow(bareWindow, deadlineIn(120s), "bare Qt window");
     std::this_thread::sleep_for(runningSpan);
-    std::printf("peak memory of the program (VmHWM after %lld s of animation): %.1f MiB\n",
-                static_cast<long long>(runningSpan.count()),
-                static_cast<double>(memoryOf(running.pid()).peakResidentKiB) / 1024.0);
+    const long viewerPeak = memoryOf(running.pid()).peakResidentKiB;
+    const long barePeak = memoryOf(bareWindow.pid()).peakResidentKiB;
+    const long viewerDirty = privateDirtyKiB(running.pid());
+    const long bareDirty = privateDirtyKiB(bareWindow.pid());
+    bareWindow.stop();
+    std::printf(
+        "peak resident memory (VmHWM, side by side after %lld s, the viewer animating): "
+        "viewer %.1f MiB, bare Qt window %.1f MiB, ratio %.2f\n",
+        static_cast<long long>(runningSpan.count()), mebibytes(viewerPeak), mebibytes(barePeak),
+        static_cast<double>(viewerPeak) / static_cast<double>(barePeak));
+    std::printf(
+        "private dirty memory (smaps_rollup, the same moment): viewer %.1f MiB, bare Qt "
+        "window %.1f MiB, difference %+.2f MiB\n",
+        mebibytes(viewerDirty), mebibytes(bareDirty), mebibytes(viewerDirty - bareDirty));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "start bench: %s\n", error.what());
     return 1;

@@ -38,7 +38,7 @@ class Form1 final : public QWidget, public core::WindowOperations {
   // or until `fallback` has passed where no window manager activates it.
   void waitForFirstActivation(std::chrono::milliseconds fallback);
 
-  // Decodes the pictures of all 36 holders into the screen's format, each
+  // Decodes the pictures of all 36 holders into one-bit bitmaps, each
   // once. Building the window decodes only Image1's, and the first show the
   // others, so that the first frame comes on screen sooner.
   void decodePictures();

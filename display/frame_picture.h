@@ -1,22 +1,25 @@
 #pragma once
 
-#include <QPixmap>
+#include <QBitmap>
 #include <utility>
 
 #include "core/picture.h"
 
 namespace quorvane::display {
 
-// A decoded frame picture: the pixmap that one image holder carries. The
-// frame table and the display box only refer to it; nothing copies it.
+// A decoded frame picture: the one-bit bitmap that one image holder carries,
+// 36 bytes a row, a set bit for each black pixel of the drawing. The display
+// box paints it into the window's own format each time it is shown: the
+// white ground, then the set bits in black. The frame table and the display
+// box only refer to it; nothing copies or changes it.
 class FramePicture final : public core::Picture {
  public:
-  explicit FramePicture(QPixmap pixmap) : pixmap_(std::move(pixmap)) {}
+  explicit FramePicture(QBitmap bitmap) : bitmap_(std::move(bitmap)) {}
 
-  const QPixmap& pixmap() const { return pixmap_; }
+  const QBitmap& bitmap() const { return bitmap_; }
 
  private:
-  QPixmap pixmap_;
+  QBitmap bitmap_;
 };
 
 }  // namespace quorvane::display

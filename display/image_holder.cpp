@@ -1,7 +1,7 @@
 #include "display/image_holder.h"
 
+#include <QBitmap>
 #include <QImage>
-#include <QPixmap>
 #include <QString>
 #include <string>
 
@@ -27,6 +27,10 @@ QImage readPicture(int holderNumber) {
                              std::to_string(image.width()) + " x " +
                              std::to_string(image.height()) + " pixels, not 260 x 310");
   }
+  if (image.format() != QImage::Format_Mono) {
+    throw core::RunTimeError("frame picture " + path.toStdString() +
+                             " is not a one-bit picture with two colours");
+  }
   return image;
 }
 
@@ -41,7 +45,9 @@ ImageHolder::ImageHolder(int holderNumber, QWidget* box)
 
 void ImageHolder::decode() {
   if (!decoded()) {
-    picture_.emplace(QPixmap::fromImage(readPicture(holderNumber_)));
+    // Black becomes the set bits, white the clear ones, whatever the order
+    // of the file's two palette entries.
+    picture_.emplace(QBitmap::fromImage(readPicture(holderNumber_)));
   }
 }
 

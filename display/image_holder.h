@@ -8,20 +8,20 @@
 namespace quorvane::display {
 
 // One of the image holders Image1..Image36 inside the display box. It carries
-// one frame picture from the program's embedded pictures, decoded once into
-// the screen's own format, so that showing it later is a plain copy to the
-// screen. A holder stays hidden: it is never drawn and takes no input, so the
-// pointer over it reaches the box.
+// one frame picture from the program's embedded pictures, decoded once into a
+// one-bit bitmap (about 11 KB, where the screen's format would take 322 KB);
+// the display box paints it into the screen's format each time it is shown.
+// A holder stays hidden: it is never drawn and takes no input, so the pointer
+// over it reaches the box.
 class ImageHolder final : public QWidget {
  public:
   // Holder `Image<holderNumber>`, 1..36, with its picture not yet decoded.
   ImageHolder(int holderNumber, QWidget* box);
 
-  // Decodes the picture into the screen's format; the first call does the
-  // work, later calls nothing. Each takes a good part of a millisecond, so
-  // the window decodes most of them once its first frame is on its way to
+  // Decodes the picture; the first call does the work, later calls nothing.
+  // The window decodes most of them once its first frame is on its way to
   // the screen. Throws core::RunTimeError when the picture is missing or not
-  // a frame picture.
+  // a one-bit frame picture.
   void decode();
   bool decoded() const { return picture_.has_value(); }
 

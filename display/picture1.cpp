@@ -1,5 +1,6 @@
 #include "display/picture1.h"
 
+#include <QBitmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,11 +43,22 @@ void Picture1::setPicture(const FramePicture& picture) {
   repaint(contentsRect());
 }
 
+void Picture1::paintPicture(QPainter& painter) const {
+  // The one-bit picture is painted straight into the painter's format: the
+  // white ground, then each run of set bits as a black span. Nothing is
+  // converted or copied.
+  const QPoint topLeft = contentsRect().topLeft();
+  const QBitmap& bitmap = picture_->bitmap();
+  painter.fillRect(QRect(topLeft, bitmap.size()), pictureGround_);
+  painter.setPen(pictureInk_);
+  painter.drawPixmap(topLeft, bitmap);
+}
+
 void Picture1::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   const QRect interior = contentsRect();
   if (picture_ != nullptr) {
-    painter.drawPixmap(interior.topLeft(), picture_->pixmap());
+    paintPicture(painter);
     // The interior below the frame lies outside the window.
     painter.fillRect(interior.adjusted(0, frameHeight, 0, 0), palette().button());
   } else {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QBrush>
 #include <QFrame>
+#include <QPainter>
+#include <QPen>
 #include <cstdint>
 
 #include "core/animation_state.h"
@@ -30,6 +33,10 @@ class Picture1 final : public QFrame {
   // backing store at once; the next event pump puts it on screen.
   void setPicture(const FramePicture& picture);
 
+  // Paints the picture shown, 1:1 at the interior's top-left pixel, with
+  // `painter`; there must be one. The paint event's part for the picture.
+  void paintPicture(QPainter& painter) const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -48,6 +55,10 @@ class Picture1 final : public QFrame {
   core::WindowOperations& window_;
   HandlerDispatch& handlers_;
   const FramePicture* picture_ = nullptr;
+  // The pictures' two colours, made once: a brush or pen made from a colour
+  // in each paint would cost two heap allocations a show.
+  const QBrush pictureGround_{Qt::white};
+  const QPen pictureInk_{Qt::black};
   bool leftPressedOverBox_ = false;
 };
 

@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBitmap>
 #include <QImage>
-#include <QPixmap>
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <set>
@@ -24,7 +25,7 @@ QImage rendered(QWidget& widget) {
 QImage pictureImage(const Form1& form, int holderNumber) {
   return form.Image(holderNumber)
       .picture()
-      .pixmap()
+      .bitmap()
       .toImage()
       .convertToFormat(QImage::Format_RGB32);
 }
@@ -49,7 +50,7 @@ TEST(Form1Layout, ThirtySixHiddenHoldersInsideTheBox) {
     EXPECT_EQ(holder.parentWidget(), &form.picture1());
     EXPECT_TRUE(holder.isHidden()) << number;
     EXPECT_EQ(holder.geometry(), QRect(2, 2, 260, 310)) << number;
-    EXPECT_EQ(holder.picture().pixmap().size(), QSize(260, 310)) << number;
+    EXPECT_EQ(holder.picture().bitmap().size(), QSize(260, 310)) << number;
   }
   EXPECT_THROW(form.Image(0), core::RunTimeError);
   EXPECT_THROW(form.Image(37), core::RunTimeError);
@@ -57,7 +58,7 @@ TEST(Form1Layout, ThirtySixHiddenHoldersInsideTheBox) {
 
 TEST(Form1Pictures, TheFirstShowDecodesTheOtherPicturesOnceEach) {
   Form1 form;
-  EXPECT_EQ(form.Image(1).picture().pixmap().size(), QSize(260, 310));
+  EXPECT_EQ(form.Image(1).picture().bitmap().size(), QSize(260, 310));
   EXPECT_FALSE(form.Image(2).decoded());
   EXPECT_THROW(form.pictureOfHolder(36), core::RunTimeError);
 
@@ -65,10 +66,10 @@ TEST(Form1Pictures, TheFirstShowDecodesTheOtherPicturesOnceEach) {
   for (int number = 1; number <= 36; ++number) {
     EXPECT_TRUE(form.Image(number).decoded()) << number;
   }
-  const qint64 key = form.Image(2).picture().pixmap().cacheKey();
+  const qint64 key = form.Image(2).picture().bitmap().cacheKey();
   form.showPicture(form.pictureOfHolder(2));
   form.decodePictures();
-  EXPECT_EQ(form.Image(2).picture().pixmap().cacheKey(), key) << "decoded a second time";
+  EXPECT_EQ(form.Image(2).picture().bitmap().cacheKey(), key) << "decoded a second time";
 }
 
 TEST(Form1Pictures, HoldersFrameTableAndBoxShareOneDecodedPicture) {
@@ -77,7 +78,7 @@ TEST(Form1Pictures, HoldersFrameTableAndBoxShareOneDecodedPicture) {
   std::set<qint64> cacheKeys;
   for (int number = 1; number <= 36; ++number) {
     EXPECT_EQ(&form.pictureOfHolder(number), &form.Image(number).picture());
-    cacheKeys.insert(form.Image(number).picture().pixmap().cacheKey());
+    cacheKeys.insert(form.Image(number).picture().bitmap().cacheKey());
   }
   EXPECT_EQ(cacheKeys.size(), 36U);
 
@@ -90,8 +91,48 @@ TEST(Form1Pictures, HoldersFrameTableAndBoxShareOneDecodedPicture) {
 
   form.showPicture(form.frames().at(20));
   ASSERT_EQ(form.picture1().picture(), &form.Image(21).picture());
-  EXPECT_EQ(form.picture1().picture()->pixmap().cacheKey(),
-            form.Image(21).picture().pixmap().cacheKey());
+  EXPECT_EQ(form.picture1().picture()->bitmap().cacheKey(),
+            form.Image(21).picture().bitmap().cacheKey());
+}
+
+// Each picture stays in its one-bit form, about 11 KB where the screen's
+// format takes 322 KB: 36 bytes a row, a set bit for each black pixel.
+// Showing and painting it use it as it is: it is neither detached, converted
+// nor copied, and the box paints it in exact black on white.
+TEST(Form1Pictures, PicturesStayOneBitThroughShowsAndPaints) {
+  Form1 form;
+  form.decodePictures();
+  for (int number = 1; number <= 36; ++number) {
+    const auto& bitmap = form.Image(number).picture().bitmap();
+    ASSERT_EQ(bitmap.depth(), 1) << number;
+    const QImage bits = bitmap.toImage();
+    EXPECT_EQ(bits.format(), QImage::Format_MonoLSB) << number;
+    EXPECT_EQ(bits.bytesPerLine(), 36) << number;
+    EXPECT_EQ(bits.sizeInBytes(), 36 * 310) << number;
+  }
+
+  const auto& shown = form.Image(7).picture().bitmap();
+  const qint64 key = shown.cacheKey();
+  form.setRefreshPeriod(std::chrono::nanoseconds{0});
+  form.showPicture(form.pictureOfHolder(7));
+  const QImage painted = rendered(form.picture1());
+  EXPECT_EQ(shown.cacheKey(), key);
+  EXPECT_TRUE(shown.isDetached()) << "the box or the painter kept a second reference";
+
+  // Exact black and white, pixel for pixel as in the committed file, which
+  // is read here apart from the program's own decoding.
+  const QImage file =
+      QImage(QStringLiteral(":/pictures/image07.bmp"), "BMP").convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(file.size(), QSize(260, 310));
+  const QImage interior = painted.copy(2, 2, 260, 310);
+  int black = 0;
+  for (int y = 0; y < 310; ++y) {
+    for (int x = 0; x < 260; ++x) {
+      ASSERT_EQ(interior.pixel(x, y), file.pixel(x, y)) << x << "," << y;
+      black += interior.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(black, 1000) << "a frame is a line drawing, not a blank";
 }
 
 TEST(Form1Pictures, BoxShowsOnlyItsBackgroundUntilTheFirstShowThenThePictureOneToOne) {

@@ -1,35 +1,92 @@
 #!/usr/bin/env bash
-# check_package.sh BUILD_DIR: makes the Debian package from a release build
-# with CPack and checks it with Debian's own tools: lintian finds no error,
-# the desktop entry and the metainfo validate, the package holds the files a
-# desktop program needs, and its dependencies are run-time libraries only.
+# check_package.sh SOURCE_DIR: builds the Debian package from the source tree
+# the Debian way (packaging/build-deb: dpkg-buildpackage -us -uc, source and
+# binary) and checks it with Debian's own tools: lintian on the .changes
+# finds no error and no warning in the source or the binary packages; the
+# installed program has every hardening feature Debian 12's toolchain gives;
+# its debug symbols are in quorvane-dbgsym under the program's build id; the
+# desktop entry and the metainfo validate; the package holds the files a
+# desktop program needs, icons at every size included, names no homepage, and
+# depends on run-time libraries only.
 set -uo pipefail
-build_dir=$(realpath "$1")
+source_dir=$(realpath "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-package-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 source "$(dirname "$0")/checks.sh"
 
-if ! cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1; then
-  cat "$work/cpack.log"
-  echo "FAILED: CPack made no package"
+if ! deb=$("$source_dir/packaging/build-deb" "$source_dir" "$work/out" 2>"$work/build.log" | tail -n 1) ||
+  [ ! -f "$deb" ]; then
+  tail -n 60 "$work/build.log"
+  echo "FAILED: dpkg-buildpackage made no package"
   exit 1
 fi
-debs=("$work"/out/quorvane_*.deb)
-deb=${debs[0]}
+out=$work/out
+changes=("$out"/quorvane_*.changes)
+dbgsym=("$out"/quorvane-dbgsym_*.deb)
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+check "the build made a source package and a .changes" \
+  test -f "${changes[0]}" -a -f "$(ls "$out"/quorvane_*.dsc 2>/dev/null | head -n 1)"
+check "the build made quorvane-dbgsym" test -f "${dbgsym[0]}"
+check "the binary was built without the tests" \
+  bash -c '! grep -q "BUILD_TESTING=ON\|enable_testing\|GTest" "$1"' _ "$work/build.log"
 
-# Lintian's own verdict: any error tag fails; warnings and notes are shown.
+# Lintian's verdict on the source and the binary packages together: an error
+# or a warning fails; everything it says is shown.
 lint() {
-  lintian --display-info --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges'
+  lintian --display-info --fail-on error,warning "${changes[0]}" 2>&1 |
+    grep -v 'running with root privileges'
   return "${PIPESTATUS[0]}"
 }
 echo "--- lintian"
-check "lintian reports no error" lint
+check "lintian reports no error or warning on the .changes (source and binaries)" lint
 echo "---"
 
-mkdir "$work/tree"
+mkdir "$work/tree" "$work/dbgsym"
 dpkg-deb -x "$deb" "$work/tree"
+dpkg-deb -x "${dbgsym[0]}" "$work/dbgsym"
+program=$work/tree/usr/bin/quorvane
+
+# Control-flow protection is compiled in, but the linker can mark the program
+# with it only if every object it links is marked, and Debian 12's C start-up
+# files (crt1.o, crti.o) are not: that one line of hardening-check stays "no".
+echo "--- hardening-check"
+hardening-check "$program" | tee "$work/hardening"
+echo "---"
+check "hardening-check: yes to all but the control-flow marking" \
+  hardening-check --nocfprotection --quiet "$program"
+for feature in 'Position Independent Executable' 'Stack protected' 'Fortify Source functions' \
+  'Read-only relocations' 'Immediate binding' 'Stack clash protection'; do
+  check "hardening-check: $feature: yes" grep -q "^ $feature: yes" "$work/hardening"
+done
+check "the program carries no .comment section" \
+  bash -c '! readelf -S "$1" | grep -q "\.comment"' _ "$program"
+
+# The debug symbols: the dbgsym package holds them under the program's build id.
+build_id=$(readelf -n "$program" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
+echo "build id: $build_id"
+debug_file=$work/dbgsym/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
+check "the program has a build id" test -n "$build_id"
+check "quorvane-dbgsym holds .build-id/${build_id:0:2}/${build_id:2}.debug" test -f "$debug_file"
+same_build_id() {
+  [ "$(readelf -n "$debug_file" 2>/dev/null | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')" = "$build_id" ]
+}
+check "the debug file's build id is the program's" same_build_id
+check "the debug file holds the program's debug information" \
+  bash -c 'readelf -S "$1" 2>/dev/null | grep -q "\.debug_info"' _ "$debug_file"
+# main, found through the debug file's symbols, starts with the landing pad
+# that -fcf-protection puts where an indirect call or jump may arrive.
+entry_of_main() {
+  local address
+  address=$(nm "$debug_file" 2>/dev/null | awk '$2 == "T" && $3 == "main" {print $1}')
+  [ -n "$address" ] || return 1
+  objdump -d --no-show-raw-insn --start-address="0x$address" --stop-address="$((0x$address + 4))" \
+    "$program" | grep -q endbr64
+}
+check "the program's own code carries the control-flow landing pads (endbr64 at main)" entry_of_main
+check "the program names its debug file (.gnu_debuglink)" \
+  bash -c 'readelf -S "$1" | grep -q "\.gnu_debuglink"' _ "$program"
+
 check "desktop-file-validate passes" \
   desktop-file-validate "$work/tree/usr/share/applications/quorvane.desktop"
 metainfo=("$work"/tree/usr/share/metainfo/*.metainfo.xml)
@@ -41,12 +98,6 @@ for file in \
   /usr/bin/quorvane \
   /usr/share/applications/quorvane.desktop \
   /usr/share/metainfo/io.github.quorvane.Quorvane.metainfo.xml \
-  /usr/share/icons/hicolor/16x16/apps/quorvane.png \
-  /usr/share/icons/hicolor/32x32/apps/quorvane.png \
-  /usr/share/icons/hicolor/48x48/apps/quorvane.png \
-  /usr/share/icons/hicolor/64x64/apps/quorvane.png \
-  /usr/share/icons/hicolor/128x128/apps/quorvane.png \
-  /usr/share/icons/hicolor/256x256/apps/quorvane.png \
   /usr/share/icons/hicolor/scalable/apps/quorvane.svg \
   /usr/share/man/man1/quorvane.1.gz \
   /usr/share/doc/quorvane/copyright \
@@ -54,18 +105,33 @@ for file in \
   check "holds $file" holds "$file"
 done
 check "holds no .ico" bash -c '! grep -q "\.ico$" "$1"' _ "$work/contents"
+# The theme icons, 22 and 24 px for panels among them, each its own size.
+for size in 16 22 24 32 48 64 128 256; do
+  icon=/usr/share/icons/hicolor/${size}x${size}/apps/quorvane.png
+  check "holds a ${size} x ${size} icon" \
+    bash -c 'file "$1" | grep -q "PNG image data, $2 x $2,"' _ "$work/tree$icon" "$size"
+done
 
-# The metainfo names the desktop entry it launches, the screenshot, a
-# licence and a content rating; the man page covers keys, mouse and exit status.
+# The metainfo names the desktop entry it launches, a licence and a content
+# rating; the man page covers keys, mouse and exit status. Until the project
+# has a public home, nothing names a homepage or a screenshot address.
 has() { grep -q -- "$2" "$1"; }
-for part in '<launchable type="desktop-id">quorvane.desktop</launchable>' '<screenshot ' \
-  '<project_license>' '<content_rating ' '<summary>' '<description>'; do
+for part in '<launchable type="desktop-id">quorvane.desktop</launchable>' \
+  '<project_license>MIT</project_license>' '<content_rating ' '<summary>' '<description>'; do
   check "metainfo has $part" has "${metainfo[0]}" "$part"
 done
+for part in '<url ' '<screenshot' 'http'; do
+  check "metainfo has no $part" bash -c '! grep -q -- "$2" "$1"' _ "${metainfo[0]}" "$part"
+done
+check "the package names no homepage" test -z "$(dpkg-deb -f "$deb" Homepage)"
+check "the copyright names MIT and no source address" \
+  bash -c 'grep -qx "License: MIT" "$1" && ! grep -q "^Source:" "$1"' _ \
+  "$work/tree/usr/share/doc/quorvane/copyright"
 zcat "$work/tree/usr/share/man/man1/quorvane.1.gz" >"$work/quorvane.1"
 for section in NAME DESCRIPTION KEYS MOUSE 'EXIT STATUS'; do
   check "man page has $section" has "$work/quorvane.1" "^\.SH $section\$"
 done
+check "man page names no address" bash -c '! grep -q "http" "$1"' _ "$work/quorvane.1"
 check "man page renders without warnings" \
   bash -c '[ -z "$(man --warnings -l "$1" 2>&1 >/dev/null)" ]' _ "$work/quorvane.1"
 

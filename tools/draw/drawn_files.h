@@ -18,7 +18,7 @@ struct DrawnFile {
 };
 
 // The pixel sizes of the theme icons, app/icon/quorvane-<size>.png.
-inline constexpr std::array<int, 6> themeIconSizes{16, 32, 48, 64, 128, 256};
+inline constexpr std::array<int, 8> themeIconSizes{16, 22, 24, 32, 48, 64, 128, 256};
 
 // The 36 pictures of holders Image1 to Image36, drawn from the mechanism.
 std::array<FrameBitmap, 36> drawAllPictures();

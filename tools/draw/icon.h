@@ -34,8 +34,9 @@ std::array<IconImage, 3> iconImages();
 std::vector<std::uint8_t> encodeIco(const std::array<IconImage, 3>& images);
 
 // The window of the 32 x 32 image laid out again for a square of `size`
-// pixels (32 or more): edges on whole pixels, lines size / 32 pixels wide,
-// so that no size is a scaled bitmap. At 32 it is the 32 x 32 image itself.
+// pixels (22 or more): edges on whole pixels, lines size / 32 pixels wide
+// and at least one, so that no size is a scaled bitmap. At 32 it is the
+// 32 x 32 image itself.
 IconImage drawnIcon(int size);
 
 // The same window as a scalable picture: filled paths on a 32-unit square.
