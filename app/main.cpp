@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
+#include "display/error_report.h"
 #include "display/form1.h"
 #include "display/platform_messages.h"
 
@@ -20,11 +22,14 @@ constexpr std::chrono::milliseconds activationFallback{500};
 
 }  // namespace
 
-int main() {
+// Qt's Windows entry point calls main with the command line, which is not read.
+int main(int /*argc*/, char** /*argv*/) {
   // A write to a window-system connection that broke would otherwise end the
   // program silently by SIGPIPE; ignored, the write fails, and the broken
   // connection ends the program with its one line and status 1.
+#ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
+#endif
 
   // Qt opens the window system of its own choice (QT_QPA_PLATFORM, where the
   // user set it, or its own list); with none to open, one plain line says
@@ -58,7 +63,7 @@ int main() {
     // report below rather than through Qt's event dispatch.
     form.Activate();
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "quorvane: run-time error: %s\n", error.what());
+    quorvane::display::reportError(std::string("quorvane: run-time error: ") + error.what());
     return EXIT_FAILURE;
   }
 }

@@ -10,8 +10,8 @@
 
 #include "core/run_time_error.h"
 #include "display/box_geometry.h"
+#include "display/fixed_window_hints.h"
 #include "display/title_bar.h"
-#include "display/x11_window_hints.h"
 
 namespace quorvane::display {
 
@@ -22,7 +22,7 @@ namespace {
 Qt::WindowFlags titleBarOnlyFlags() {
   return TitleBar::neededOnThisPlatform()
              ? Qt::Window | Qt::FramelessWindowHint
-             : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+             : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | fixedFrameFlags();
 }
 
 }  // namespace

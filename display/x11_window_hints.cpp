@@ -1,4 +1,4 @@
-#include "display/x11_window_hints.h"
+#include "display/fixed_window_hints.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
@@ -41,6 +41,10 @@ xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
 
 }  // namespace
 
+// On X11 the frame is asked for through the Motif hints below.
+Qt::WindowFlags fixedFrameFlags() { return {}; }
+
+// Through the Motif hints, which X11 window managers read.
 void applyFixedWindowHints(QWidget& window) {
   xcb_connection_t* connection = x11Connection();
   if (connection == nullptr) {

@@ -1,0 +1,9 @@
+#include <cstdio>
+
+#include "display/error_report.h"
+
+namespace quorvane::display {
+
+void reportError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+}  // namespace quorvane::display

@@ -1,0 +1,323 @@
+// The Windows program under Wine, on the test's own X server with icewm: the
+// window, the keys, the mouse and the ends, as on Linux; the caption that
+// Windows draws, in Wine's own desktop window; and the installer, silently
+// in and out.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "harness/program_test.h"
+
+namespace quorvane::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Wine starts its server and its services with the first program of a
+// prefix; the first start in a fresh prefix takes a while on a loaded machine.
+constexpr auto wineLimit = 180s;
+
+// One Wine prefix for the whole test binary, made fresh, and the zip
+// unpacked beside it into a folder of no particular name: the program runs
+// from wherever the folder is put.
+class WinePrefix : public ::testing::Environment {
+ public:
+  static const std::string& path() { return path_; }
+  static const std::string& program() { return program_; }
+
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under quorvane_run_under_x";
+    char pattern[] = "/tmp/quorvane-wine-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    path_ = std::string(pattern) + "/prefix";
+    const std::string unpacked = std::string(pattern) + "/unpacked here";
+    ChildProcess unzip({"unzip", "-q", QUORVANE_WINDOWS_ZIP, "-d", unpacked}, SpawnOptions{});
+    const auto unzipped = unzip.waitUntil(deadlineIn(wineLimit));
+    ASSERT_TRUE(unzipped && unzipped->isSuccess()) << "unzip " << QUORVANE_WINDOWS_ZIP;
+    program_ = unpacked + "/" QUORVANE_WINDOWS_FOLDER "/quorvane.exe";
+    const ExitStatus made = runWine({"wineboot", "-i"});
+    ASSERT_TRUE(made.isSuccess()) << "wineboot -i: " << made.describe();
+  }
+
+  void TearDown() override {
+    runWineServer("-k");
+    fs::remove_all(fs::path(path_).parent_path());
+  }
+
+  static std::vector<std::string> environment() {
+    return {"WINEPREFIX=" + path_, std::string("DISPLAY=") + std::getenv("DISPLAY")};
+  }
+
+  // Runs a Windows program (or a Wine tool) to its end.
+  static ExitStatus runWine(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), QUORVANE_WINE_RUN);
+    return runToEnd(arguments);
+  }
+
+  // wineserver -w waits until every process of the prefix has ended.
+  static ExitStatus runWineServer(const std::string& option) {
+    return runToEnd({"/usr/lib/wine/wineserver", option});
+  }
+
+ private:
+  static ExitStatus runToEnd(const std::vector<std::string>& argv) {
+    SpawnOptions options;
+    options.environment = environment();
+    options.environment.push_back("WINEDEBUG=-all");
+    ChildProcess child(argv, options);
+    if (auto status = child.waitUntil(deadlineIn(wineLimit))) {
+      return *status;
+    }
+    return child.stop();
+  }
+
+  static inline std::string path_;
+  static inline std::string program_;
+};
+
+// Starts the program as ProgramTest does, but under Wine, and gives its
+// window the keyboard focus: icewm gives a Wine window none by itself, as
+// it gives Wine's own programs none.
+class WineTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(display, nullptr) << "run under quorvane_run_under_x";
+    startOn(display, WinePrefix::program());
+  }
+
+  void startOn(const std::string& display, const std::string& program) {
+    displayName_ = display;
+    session_ = WinePrefix::environment();
+    session_.push_back("QUORVANE_WINE_PROGRAM=" + program);
+    x_ = std::make_unique<XConnection>(displayName_);
+    input_ = std::make_unique<XTestInput>(*x_);
+    input_->movePointerTo({1023, 767});
+    screen_ = std::make_unique<ProgramScreen>(*x_);
+    program_ = std::make_unique<RunningProgram>(QUORVANE_WINE_RUN, session_,
+                                                RunningProgram::Priority::belowWatcher);
+    screen_->findWindow(program_->process(), deadlineIn(wineLimit));
+    XSetInputFocus(x_->get(), screen_->window(), RevertToParent, CurrentTime);
+    XSync(x_->get(), False);
+    ASSERT_TRUE(screen_->waitForKeyboardFocus(deadlineIn(startLimit)))
+        << "the window did not take the keyboard focus";
+    ASSERT_TRUE(screen_->nextEntry(0, deadlineIn(wineLimit)).has_value())
+        << "the animation did not start";
+  }
+
+  // The program's end with status 0, and then no process of the prefix left.
+  void expectCleanEnd() {
+    const ExitStatus status = waitForEnd();
+    EXPECT_TRUE(status.isSuccess()) << status.describe();
+    EXPECT_TRUE(WinePrefix::runWineServer("-w").isSuccess()) << "a Wine process was left behind";
+  }
+};
+
+TEST_F(WineTest, HasItsTitleAFixedInteriorAndRunsForwardThroughTheLargeLiftSetting) {
+  EXPECT_EQ(screen_->title(), programTitle);
+  EXPECT_EQ(screen_->attributes().width, 264);
+  EXPECT_EQ(screen_->attributes().height, 312);
+  const auto sizeHints = screen_->normalHints();
+  ASSERT_TRUE(sizeHints.has_value()) << "no WM_NORMAL_HINTS";
+  EXPECT_TRUE((sizeHints->flags & PMinSize) && (sizeHints->flags & PMaxSize));
+  EXPECT_EQ(sizeHints->min_width, sizeHints->max_width);
+  EXPECT_EQ(sizeHints->min_height, sizeHints->max_height);
+
+  // Every capture is exactly one of the 36 frames, and each change steps forward.
+  const std::vector<int> entries = screen_->entrySequence(5, deadlineIn(changeLimit));
+  ASSERT_EQ(entries.size(), 5U) << "the visible interior did not show frame after frame exactly";
+  for (std::size_t i = 1; i < entries.size(); ++i) {
+    EXPECT_EQ(frameSetOf(entries[i]), 0) << "entry " << entries[i];
+    const int step = frameStep(entries[i - 1], entries[i]);
+    EXPECT_GE(step, 1) << "from entry " << entries[i - 1] << " to " << entries[i];
+    EXPECT_LE(step, 3) << "from entry " << entries[i - 1] << " to " << entries[i];
+  }
+}
+
+TEST_F(WineTest, KeysStopStepBackSwitchTheLiftSettingAndRunForward) {
+  input_->tapKey("asterisk");
+  const int stopped = settledEntry();
+  ASSERT_GE(stopped, 0);
+
+  input_->tapKey("slash");
+  const int back = nextEntry(stopped);
+  EXPECT_EQ(frameStep(stopped, back), -1);
+  EXPECT_EQ(settledEntry(), back);
+
+  input_->tapKey("space");
+  const int otherSet = (back + FramePictures::framesPerSet) % (2 * FramePictures::framesPerSet);
+  EXPECT_EQ(nextEntry(back), otherSet);
+
+  input_->tapKey("plus");
+  const std::vector<int> run = screen_->entrySequence(4, deadlineIn(changeLimit));
+  ASSERT_EQ(run.size(), 4U) << "the run did not go on";
+  for (std::size_t i = 1; i < run.size(); ++i) {
+    EXPECT_GT(frameStep(run[i - 1], run[i]), 0) << "from " << run[i - 1] << " to " << run[i];
+    EXPECT_EQ(frameSetOf(run[i]), frameSetOf(otherSet));
+  }
+}
+
+TEST_F(WineTest, ClickStartsDriveModeWherePointerMovesStepAndADoubleClickEnds) {
+  input_->tapKey("asterisk");
+  const int stopped = settledEntry();
+  ASSERT_GE(stopped, 0);
+  input_->movePointerTo(screen_->pointInBox(130, 100));
+  ASSERT_EQ(settledEntry(), stopped);
+  input_->click();
+  std::this_thread::sleep_for(1500ms);
+
+  input_->movePointerTo(screen_->pointInBox(130, 150));
+  const int down = nextEntry(stopped);
+  EXPECT_EQ(frameStep(stopped, down), 1);
+  EXPECT_EQ(settledEntry(), down) << "one move steps one frame and stops";
+  input_->movePointerTo(screen_->pointInBox(130, 110));
+  EXPECT_EQ(frameStep(down, nextEntry(down)), -1) << "up";
+
+  std::this_thread::sleep_for(1500ms);
+  input_->doubleClick();
+  expectCleanEnd();
+}
+
+// ESC, and the window manager's close request (Alt+F4 on Windows), each end
+// the program with status 0.
+TEST_F(WineTest, EscapeEndsWithStatusZero) {
+  screen_->entrySequence(2, deadlineIn(changeLimit));
+  input_->tapKey("Escape");
+  expectCleanEnd();
+}
+
+TEST_F(WineTest, ACloseRequestEndsWithStatusZero) {
+  screen_->entrySequence(2, deadlineIn(changeLimit));
+  screen_->requestClose();
+  expectCleanEnd();
+}
+
+// In Wine's virtual-desktop mode Wine draws the Windows frame itself, as
+// Windows would: the caption holds the title and nothing at its right end,
+// where the minimise, maximise and close buttons would be.
+TEST(VirtualDesktopTest, TheCaptionShowsTheTitleAndNoButton) {
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_NE(display, nullptr);
+  XConnection x(display);
+  ProgramScreen screen(x);
+  SpawnOptions options;
+  options.environment = WinePrefix::environment();
+  options.ownProcessGroup = true;
+  ChildProcess desktop(
+      {QUORVANE_WINE_RUN, "explorer", "/desktop=quorvane,400x420", WinePrefix::program()}, options);
+  screen.findWindow(desktop, deadlineIn(wineLimit), "quorvane - Wine desktop");
+  const Deadline deadline = deadlineIn(wineLimit);
+  bool located = false;
+  while (!(located = screen.locateInterior()) && Clock::now() < deadline) {
+    std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_TRUE(located) << "no frame appeared in Wine's desktop";
+  const ProgramScreen::Image image = screen.captureWindow();
+
+  // The window's interior starts at the box's sunken edge; the caption is
+  // the band of one colour above it, as wide as the interior.
+  const int left = screen.interiorOrigin().x - InteriorCapture::boxEdge;
+  const int top = screen.interiorOrigin().y - InteriorCapture::boxEdge;
+  constexpr int width = 264;
+  ASSERT_GE(top, 24);
+  int bottom = top - 1;
+  const auto isCaption = [&](int row, std::uint32_t colour) {
+    return image.at(left + 1, row) == colour && image.at(left + width - 2, row) == colour;
+  };
+  // At most a few rows of frame lie between the caption and the interior.
+  std::uint32_t caption = 0;
+  for (; bottom > top - 6; --bottom) {
+    caption = image.at(left + 1, bottom);
+    if (isCaption(bottom, caption) && isCaption(bottom - 1, caption) &&
+        InteriorCapture::classOf(caption) == 2) {
+      break;
+    }
+  }
+  int captionTop = bottom;
+  while (captionTop > 0 && isCaption(captionTop - 1, caption)) {
+    --captionTop;
+  }
+  const int height = bottom - captionTop + 1;
+  ASSERT_GE(height, 12) << "no caption above the interior";
+  EXPECT_LE(height, 30);
+
+  // The title's letters in the caption's left part; the right end (room for
+  // two buttons) plain.
+  constexpr int buttonRoom = 36;
+  int letters = 0;
+  int strayAtRight = 0;
+  for (int row = captionTop; row <= bottom; ++row) {
+    for (int column = left; column < left + width; ++column) {
+      if (image.at(column, row) != caption) {
+        ++(column < left + width - buttonRoom ? letters : strayAtRight);
+      }
+    }
+  }
+  EXPECT_GT(letters, 200) << "no title in the caption";
+  EXPECT_EQ(strayAtRight, 0) << "something at the caption's right end: a button";
+
+  desktop.stop();
+  WinePrefix::runWineServer("-k");
+}
+
+// The installer, as a user runs it with /S: the program folder, the
+// Start-menu shortcut and the uninstall entry; the installed program shows a
+// frame; the silent uninstall takes all three away again.
+TEST(InstallerTest, InstallsSilentlyRunsAndUninstallsSilentlyLeavingNothing) {
+  const fs::path drive = fs::path(WinePrefix::path()) / "drive_c";
+  const fs::path folder = drive / "Program Files" / "Quorvane";
+  const fs::path shortcut =
+      drive / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Quorvane.lnk";
+  const std::string entry = R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvane)";
+  const auto hasEntry = [&entry] {
+    return WinePrefix::runWine({"reg", "query", entry, "/v", "UninstallString"}).isSuccess();
+  };
+
+  ASSERT_TRUE(WinePrefix::runWine({QUORVANE_WINDOWS_INSTALLER, "/S"}).isSuccess());
+  WinePrefix::runWineServer("-w");
+  EXPECT_TRUE(fs::exists(folder / "quorvane.exe"));
+  EXPECT_TRUE(fs::exists(folder / "platforms" / "qwindows.dll"));
+  EXPECT_TRUE(fs::exists(shortcut)) << shortcut;
+  EXPECT_TRUE(hasEntry()) << "no uninstall entry";
+
+  {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(display, nullptr);
+    XConnection x(display);
+    ProgramScreen screen(x);
+    std::vector<std::string> session = WinePrefix::environment();
+    session.push_back("QUORVANE_WINE_PROGRAM=" + (folder / "quorvane.exe").string());
+    RunningProgram installed(QUORVANE_WINE_RUN, session);
+    screen.findWindow(installed.process(), deadlineIn(wineLimit));
+    EXPECT_TRUE(screen.nextEntry(std::nullopt, deadlineIn(wineLimit)).has_value())
+        << "the installed program showed no frame exactly";
+    screen.requestClose();
+    const auto status = installed.process().waitUntil(deadlineIn(endLimit));
+    EXPECT_TRUE(status && status->isSuccess());
+  }
+  WinePrefix::runWineServer("-w");
+
+  // The uninstaller copies itself away and runs from there, so the end is
+  // waited for through the prefix's server.
+  ASSERT_TRUE(WinePrefix::runWine({(folder / "uninstall.exe").string(), "/S"}).isSuccess());
+  WinePrefix::runWineServer("-w");
+  EXPECT_FALSE(fs::exists(folder)) << "left: " << folder;
+  EXPECT_FALSE(fs::exists(shortcut)) << "left: " << shortcut;
+  EXPECT_FALSE(hasEntry()) << "the uninstall entry is left";
+}
+
+}  // namespace
+}  // namespace quorvane::e2e
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new quorvane::e2e::WinePrefix);
+  return RUN_ALL_TESTS();
+}
