@@ -1,6 +1,9 @@
 #include "display/title_bar.h"
 
-#include <qdrawutil.h>
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qwindowsysteminterface.h>
+#include <wayland-client-core.h>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -9,12 +12,29 @@
 #include <QRegion>
 #include <QWindow>
 
+#include "display/title_colours.h"
+#include "display/two_tone_edge.h"
+
 namespace quorvane::display {
 
 namespace {
 
 // Room between the strip's ends and its text.
 constexpr int textMargin = 4;
+
+// Sends the requests queued for the compositor now, instead of when the
+// toolkit next reads from it, which in this program is the next pass's pump.
+void sendRequestsNow() {
+  QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+  if (native == nullptr) {
+    return;
+  }
+  auto* display = static_cast<wl_display*>(
+      native->nativeResourceForIntegration(QByteArrayLiteral("wl_display")));
+  if (display != nullptr) {
+    wl_display_flush(display);
+  }
+}
 
 }  // namespace
 
@@ -42,16 +62,15 @@ void TitleBar::paintEvent(QPaintEvent* /*event*/) {
   painter.fillRect(rect(), palette().button());
   // A raised two-tone edge, light along the top and left, dark along the
   // bottom and right, with the face colour inside it.
-  qDrawWinPanel(&painter, rect(), palette(), /*sunken=*/false);
+  paintTwoToneEdge(painter, rect(), palette(), EdgeLook::raised);
 
-  const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+  const TitleColours colours = titleColours(palette(), isActiveWindow());
   const QRect strip = stripRect();
-  painter.fillRect(strip,
-                   palette().color(group, isActiveWindow() ? QPalette::Highlight : QPalette::Mid));
+  painter.fillRect(strip, colours.strip);
   QFont titleFont = font();
   titleFont.setBold(true);
   painter.setFont(titleFont);
-  painter.setPen(palette().color(group, QPalette::HighlightedText));
+  painter.setPen(colours.text);
   const QRect textArea = strip.adjusted(textMargin, 0, -textMargin, 0);
   const QString text =
       QFontMetrics(titleFont).elidedText(window()->windowTitle(), Qt::ElideRight, textArea.width());
@@ -59,11 +78,36 @@ void TitleBar::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void TitleBar::mousePressEvent(QMouseEvent* event) {
-  // The compositor moves the window while the button stays down.
   if (event->button() == Qt::LeftButton && stripRect().contains(event->position().toPoint())) {
-    if (QWindow* handle = window()->windowHandle()) {
-      handle->startSystemMove();
-    }
+    moveWanted_ = true;
+  }
+}
+
+void TitleBar::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    moveWanted_ = false;
+  }
+}
+
+void TitleBar::askForWantedMove() {
+  if (!moveWanted_) {
+    return;
+  }
+  // A release that the toolkit has read but not yet delivered would make
+  // the request's serial the release's.
+  if (QWindowSystemInterface::windowSystemEventsQueued() > 0) {
+    QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+  }
+  if (!moveWanted_) {
+    return;
+  }
+  moveWanted_ = false;
+  if ((QGuiApplication::mouseButtons() & Qt::LeftButton) == 0) {
+    return;
+  }
+  // The compositor moves the window while the button stays down.
+  if (QWindow* handle = window()->windowHandle(); handle != nullptr && handle->startSystemMove()) {
+    sendRequestsNow();
   }
 }
 
