@@ -4,13 +4,19 @@
 // window from where the pointer is when the program's move request reaches
 // it, rather than from the press, leaves the window short by what the
 // pointer went before that. Prints, per compositor, the pixels lost in each
-// run and their median.
-//   quorvane_drag_start_bench --program PATH [--runs N] [weston|sway|kwin|mutter ...]
+// run and their median, and the median time from the compositor's sending
+// the press to its receiving the move request, from its protocol log. The program reads its events
+// once per pass: at the start pace a pass takes about 0.1 s; with --fast-pace the pointer first
+// crosses the picture's top-left corner, which makes the passes as short as
+// the display's refresh.
+//   quorvane_drag_start_bench --program PATH [--runs N] [--fast-pace]
+//                             [weston|sway|kwin|mutter ...]
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,9 +51,38 @@ std::optional<ScreenPoint> settledOrigin(ProgramScreen& screen) {
   return same >= 3 ? std::optional(last) : std::nullopt;
 }
 
-// One drag; the pixels it lost, or nullopt if the run went wrong.
-std::optional<int> lostInOneDrag(const std::string& program, Compositor compositor) {
-  CompositorSession session(compositor);
+// From the compositor's protocol log (WAYLAND_DEBUG=server, each line
+// stamped in milliseconds): how long after it sent the first button press it
+// received the move request.
+std::optional<double> pressToMoveRequest(const std::string& log) {
+  std::istringstream lines(log);
+  std::string line;
+  std::optional<double> pressedAt;
+  while (std::getline(lines, line)) {
+    if (line.size() < 3 || line[0] != '[') {
+      continue;
+    }
+    const double stamp = std::strtod(line.c_str() + 1, nullptr);
+    if (!pressedAt && line.find(".button(") != std::string::npos &&
+        line.find(", 272, 1)") != std::string::npos) {
+      pressedAt = stamp;
+    } else if (pressedAt && line.find("xdg_toplevel@") != std::string::npos &&
+               line.find(".move(") != std::string::npos) {
+      return stamp - *pressedAt;
+    }
+  }
+  return std::nullopt;
+}
+
+struct DragResult {
+  int lostPixels = 0;
+  std::optional<double> requestMs;
+};
+
+// One drag; what it lost, or nullopt if the run went wrong.
+std::optional<DragResult> lostInOneDrag(const std::string& program, Compositor compositor,
+                                        bool fastPace) {
+  CompositorSession session(compositor, 1, {"WAYLAND_DEBUG=server"});
   XConnection x(session.xDisplayName());
   XTestInput input(x);
   ProgramScreen screen(x);
@@ -61,6 +96,10 @@ std::optional<int> lostInOneDrag(const std::string& program, Compositor composit
   const auto before = settledOrigin(screen);
   if (!before) {
     return std::nullopt;
+  }
+  if (fastPace) {
+    input.movePointerTo({before->x + 2, before->y + 2});
+    std::this_thread::sleep_for(300ms);
   }
   // On the title strip, 26 pixels tall above the box's edge.
   const ScreenPoint grip{before->x + 80, before->y - InteriorCapture::boxEdge - 13};
@@ -78,7 +117,7 @@ std::optional<int> lostInOneDrag(const std::string& program, Compositor composit
   if (!after) {
     return std::nullopt;
   }
-  return dragLength - (after->x - before->x);
+  return DragResult{dragLength - (after->x - before->x), pressToMoveRequest(session.log())};
 }
 
 }  // namespace
@@ -86,6 +125,7 @@ std::optional<int> lostInOneDrag(const std::string& program, Compositor composit
 int main(int argc, char** argv) {
   std::string program;
   int runs = 5;
+  bool fastPace = false;
   std::vector<Compositor> compositors;
   const std::map<std::string, Compositor> byName{{"weston", Compositor::weston},
                                                  {"sway", Compositor::sway},
@@ -97,11 +137,15 @@ int main(int argc, char** argv) {
       program = argv[++i];
     } else if (argument == "--runs" && i + 1 < argc) {
       runs = std::stoi(argv[++i]);
+    } else if (argument == "--fast-pace") {
+      fastPace = true;
     } else if (byName.count(argument) != 0) {
       compositors.push_back(byName.at(argument));
     } else {
-      std::fprintf(stderr, "usage: %s --program PATH [--runs N] [weston|sway|kwin|mutter ...]\n",
-                   argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s --program PATH [--runs N] [--fast-pace] [weston|sway|kwin|mutter ...]\n",
+          argv[0]);
       return 2;
     }
   }
@@ -114,18 +158,27 @@ int main(int argc, char** argv) {
   }
   for (const Compositor compositor : compositors) {
     std::vector<int> lost;
+    std::vector<double> delays;
     std::string each;
     for (int run = 0; run < runs; ++run) {
-      const auto pixels = lostInOneDrag(program, compositor);
-      each += pixels ? " " + std::to_string(*pixels) : std::string(" ?");
-      if (pixels) {
-        lost.push_back(*pixels);
+      const auto result = lostInOneDrag(program, compositor, fastPace);
+      each += ' ';
+      each += result ? std::to_string(result->lostPixels) : "?";
+      if (result) {
+        lost.push_back(result->lostPixels);
+        if (result->requestMs) {
+          delays.push_back(*result->requestMs);
+        }
       }
     }
     std::sort(lost.begin(), lost.end());
+    std::sort(delays.begin(), delays.end());
     const std::string median = lost.empty() ? "?" : std::to_string(lost[lost.size() / 2]);
-    std::printf("drag start lost on %s: median %s of %d px (runs:%s)\n",
-                nameOf(compositor).c_str(), median.c_str(), dragLength, each.c_str());
+    const std::string delay =
+        delays.empty() ? "?" : std::to_string(static_cast<int>(delays[delays.size() / 2] + 0.5));
+    std::printf("drag start lost on %s, %s pace: median %s of %d px (runs:%s)\n",
+                nameOf(compositor).c_str(), fastPace ? "fast" : "start", median.c_str(), dragLength,
+                each.c_str());
   }
   return 0;
 }

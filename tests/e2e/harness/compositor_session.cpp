@@ -140,7 +140,8 @@ std::string nameOf(Compositor compositor) {
   return "?";
 }
 
-CompositorSession::CompositorSession(Compositor compositor, int scale)
+CompositorSession::CompositorSession(Compositor compositor, int scale,
+                                     const std::vector<std::string>& environment)
     : compositor_(compositor), scale_(scale), x_(outerServer()) {
   SpawnOptions spawn;
   spawn.environment = x_.environment();
@@ -176,6 +177,7 @@ CompositorSession::CompositorSession(Compositor compositor, int scale)
       spawn.environment.push_back("MUTTER_DEBUG_DUMMY_MONITOR_SCALES=" + std::to_string(scale));
     }
   }
+  spawn.environment.insert(spawn.environment.end(), environment.begin(), environment.end());
   process_ = std::make_unique<ChildProcess>(commandLine(homeDir_.path()), spawn);
   waitUntilReady();
 }

@@ -34,7 +34,9 @@ class CompositorSession {
   // Room on the X screen right of the output window.
   static constexpr int margin = 64;
 
-  explicit CompositorSession(Compositor compositor, int scale = 1);
+  // `environment`: "NAME=value" entries added to the compositor's own.
+  explicit CompositorSession(Compositor compositor, int scale = 1,
+                             const std::vector<std::string>& environment = {});
   CompositorSession(const CompositorSession&) = delete;
   CompositorSession& operator=(const CompositorSession&) = delete;
   ~CompositorSession();
