@@ -176,9 +176,11 @@ int main(int argc, char** argv) {
     const std::string median = lost.empty() ? "?" : std::to_string(lost[lost.size() / 2]);
     const std::string delay =
         delays.empty() ? "?" : std::to_string(static_cast<int>(delays[delays.size() / 2] + 0.5));
-    std::printf("drag start lost on %s, %s pace: median %s of %d px (runs:%s)\n",
-                nameOf(compositor).c_str(), fastPace ? "fast" : "start", median.c_str(), dragLength,
-                each.c_str());
+    std::printf(
+        "drag start on %s, %s pace: median %s of %d px lost (runs:%s); the move request came "
+        "%s ms after the press (median)\n",
+        nameOf(compositor).c_str(), fastPace ? "fast" : "start", median.c_str(), dragLength,
+        each.c_str(), delay.c_str());
   }
   return 0;
 }
