@@ -22,8 +22,9 @@ namespace {
 // Room between the strip's ends and its text.
 constexpr int textMargin = 4;
 
-// Sends the requests queued for the compositor now, instead of when the
-// toolkit next reads from it, which in this program is the next pass's pump.
+// Sends the requests queued for the compositor now, instead of whenever the
+// toolkit next empties its buffer: every millisecond the move request waits,
+// the compositors that start the move where the pointer is lose more of it.
 void sendRequestsNow() {
   QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
   if (native == nullptr) {

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
+#include <vector>
 
 #include "display/title_colours.h"
 
@@ -61,6 +64,49 @@ TEST(TitleBar, ShowsTheTitleFromTheLeftAndElidesItAtItsEnd) {
   ASSERT_FALSE(longTitle.empty());
   EXPECT_GT(longTitle.back(), 3 + 200) << "a long title runs to near the strip's end";
   EXPECT_LT(longTitle.back(), strip.right() - 2) << "and stops short of it";
+}
+
+TEST(TitleBar, WantsAMoveOnlyFromALeftPressOnTheStripStillHeld) {
+  struct Step {
+    QEvent::Type type;
+    Qt::MouseButton button;
+    QPointF position;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    bool wanted;
+  };
+  const QPointF onStrip(60, 12);
+  const Case cases[] = {
+      {"left press on the strip", {{QEvent::MouseButtonPress, Qt::LeftButton, onStrip}}, true},
+      {"and its release in the same pump",
+       {{QEvent::MouseButtonPress, Qt::LeftButton, onStrip},
+        {QEvent::MouseButtonRelease, Qt::LeftButton, onStrip}},
+       false},
+      {"released off the strip",
+       {{QEvent::MouseButtonPress, Qt::LeftButton, onStrip},
+        {QEvent::MouseButtonRelease, Qt::LeftButton, QPointF(60, 200)}},
+       false},
+      {"right press on the strip", {{QEvent::MouseButtonPress, Qt::RightButton, onStrip}}, false},
+      {"left press on the frame above the strip",
+       {{QEvent::MouseButtonPress, Qt::LeftButton, QPointF(60, 1)}},
+       false},
+  };
+  for (const Case& c : cases) {
+    QWidget window;
+    TitleBar titleBar(QSize(264, 312), &window);
+    for (const Step& step : c.steps) {
+      const Qt::MouseButtons held =
+          step.type == QEvent::MouseButtonPress ? Qt::MouseButtons(step.button) : Qt::NoButton;
+      QMouseEvent event(step.type, step.position, step.position, step.button, held, Qt::NoModifier);
+      QCoreApplication::sendEvent(&titleBar, &event);
+    }
+    EXPECT_EQ(titleBar.moveWanted(), c.wanted) << c.what;
+    // Offscreen no button is held when the pump asks: the move is dropped.
+    titleBar.askForWantedMove();
+    EXPECT_FALSE(titleBar.moveWanted()) << c.what;
+  }
 }
 
 TEST(TitleColours, ContrastRatioRunsFromOneForTheSameColourToTwentyOneForBlackOnWhite) {
