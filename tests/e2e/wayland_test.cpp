@@ -69,10 +69,12 @@ class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Com
 
   // Moves the pointer to `point` on the output so that the compositor's
   // pointer is there too. Weston's X11 back end follows the X pointer by
-  // relative motion, and can be out of step with it; it takes the absolute
-  // position when the pointer comes into its window. So the pointer leaves
-  // the output first, and where the point lies on the bare desktop, the
-  // test waits until the compositor draws its cursor there.
+  // relative motion, from a start of its own, and is out of step with it
+  // until it takes the absolute position from the pointer's coming into its
+  // window. So the pointer leaves the output and comes back in at `point`;
+  // the X server hands weston that entry before any later press. Where the
+  // point lies on the bare desktop (the first placing), the test also waits
+  // until weston draws its cursor there.
   void placePointer(ScreenPoint point) {
     input_->movePointerTo({outputWidth + CompositorSession::margin / 2, point.y});
     std::this_thread::sleep_for(50ms);

@@ -25,8 +25,10 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto startLimit = 90s;
-// The user sway runs as: it refuses to run as root.
+// The user sway runs as when the tests run as root, which it refuses.
 constexpr uid_t nobody = 65534;
+
+bool runningAsRoot() { return ::geteuid() == 0; }
 // Where no window is, on the compositors whose desktop colour is set here.
 constexpr std::uint32_t setDesktopColour = 0x406080;
 
@@ -165,7 +167,7 @@ CompositorSession::CompositorSession(Compositor compositor, int scale,
     spawn.environment.insert(spawn.environment.end(),
                              {"WLR_BACKENDS=x11", "WLR_RENDERER=pixman", "WLR_X11_OUTPUTS=1"});
     for (const std::string& folder : {runtimeDir_.path(), homeDir_.path()}) {
-      if (::chown(folder.c_str(), nobody, nobody) != 0) {
+      if (runningAsRoot() && ::chown(folder.c_str(), nobody, nobody) != 0) {
         throw std::runtime_error("could not hand " + folder + " to nobody");
       }
     }
@@ -212,8 +214,13 @@ std::vector<std::string> CompositorSession::commandLine(const std::string& confi
                             " solid_color\noutput * mode " + std::to_string(outputWidth) + "x" +
                             std::to_string(outputHeight) + " scale " + std::to_string(scale_) +
                             "\n");
-      ::chown(config.c_str(), nobody, nobody);
       socketName_.clear();
+      if (!runningAsRoot()) {
+        return {"sway", "-c", config};
+      }
+      if (::chown(config.c_str(), nobody, nobody) != 0) {
+        throw std::runtime_error("could not hand " + config + " to nobody");
+      }
       return {"setpriv",
               "--reuid=" + std::to_string(nobody),
               "--regid=" + std::to_string(nobody),
@@ -292,7 +299,7 @@ void CompositorSession::waitUntilReady() {
 std::vector<std::string> CompositorSession::clientEnvironment() const {
   std::vector<std::string> environment = x_.environment();
   environment.insert(environment.end(), {"QT_QPA_PLATFORM", "QT_SCALE_FACTOR"});
-  if (compositor_ == Compositor::sway) {
+  if (compositor_ == Compositor::sway && runningAsRoot()) {
     // Sway's runtime folder is nobody's, and the program, run as root, wants
     // one of its own: it gets the socket by its full path instead.
     environment.push_back("WAYLAND_DISPLAY=" + runtimeDir_.path() + "/" + socketName_);

@@ -24,7 +24,8 @@ std::string nameOf(Compositor compositor);
 // the X server with XTEST reach the compositor's seat. The X screen is wider
 // than the output, so that the pointer can leave the output and come back.
 // The compositor listens in a runtime folder of its own (mode 0700) and has
-// the X session's bus; sway, which refuses to run as root, runs as nobody.
+// the X session's bus; sway, which refuses to run as root, runs as nobody
+// where the tests run as root.
 class CompositorSession {
  public:
   // The output in the compositor's own (logical) pixels is the output
