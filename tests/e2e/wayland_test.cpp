@@ -24,6 +24,9 @@ constexpr int frameWidth = 3;
 constexpr int stripHeight = 26;
 constexpr int boxEdge = InteriorCapture::boxEdge;
 
+// The title strip of the active window: the toolkit's highlight colour.
+constexpr std::uint32_t activeStripColour = 0x308cc6;
+
 constexpr int outputWidth = CompositorSession::outputWidth;
 constexpr int outputHeight = CompositorSession::outputHeight;
 
@@ -52,6 +55,22 @@ class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Com
       ASSERT_LT(Clock::now(), deadline) << "no frame picture appeared on the compositor's output";
       std::this_thread::sleep_for(100ms);
     }
+    // Keys go to the active window: the compositor activates the new
+    // window, and the window shows it in its title strip.
+    while (!stripShowsActive()) {
+      ASSERT_TRUE(program_->process().running())
+          << "the program ended: " << program_->errorOutput();
+      ASSERT_LT(Clock::now(), deadline) << "the window never became the active one";
+      std::this_thread::sleep_for(50ms);
+      screen_->locateInterior();
+    }
+  }
+
+  bool stripShowsActive() {
+    const ProgramScreen::Image screen = screen_->captureWindow();
+    const QRect strip = titleStrip();
+    return !screen.pixels.empty() && strip.top() >= 0 &&
+           screen.at(strip.right(), strip.bottom()) == activeStripColour;
   }
 
   void TearDown() override {
