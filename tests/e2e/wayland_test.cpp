@@ -290,7 +290,10 @@ TEST_P(WaylandTest, RunsAsANativeWaylandClientWithItsOwnTitleBarAndTakesItsKeys)
 }
 
 TEST_P(WaylandTest, AQuickClickOnTheTitleBarLeavesTheWindowAndADragMovesIt) {
-  input_->tapKey("asterisk");
+  // The keypad's `*`, which needs no Shift: on a loaded machine the shifted
+  // `*`, sent with its Shift in one go, now and then left the animation
+  // running on weston's X11 back end, and the run ran out of time.
+  input_->tapKey("KP_Multiply");
   const int stopped = settledEntry();
   ASSERT_GE(stopped, 0);
   const ScreenPoint before = settledOrigin();
