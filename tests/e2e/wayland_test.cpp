@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdio>
+#include <fstream>
 #include <set>
 
 #include "harness/compositor_session.h"
@@ -55,6 +56,11 @@ class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Com
       ASSERT_LT(Clock::now(), deadline) << "no frame picture appeared on the compositor's output";
       std::this_thread::sleep_for(100ms);
     }
+    // The first pass shows entry 1: from then on the start-up loads are
+    // over, and keys are no longer overwritten by the start values. (Image1's
+    // picture, entry 0, shows before them, for as long as a loaded machine
+    // takes over the loads.)
+    ASSERT_TRUE(screen_->nextEntry(0, deadline).has_value()) << "the animation did not start";
     // Keys go to the active window: the compositor activates the new
     // window, and the window shows it in its title strip.
     while (!stripShowsActive()) {
@@ -74,6 +80,20 @@ class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Com
   }
 
   void TearDown() override {
+    if (HasFailure() && program_ && program_->process().running()) {
+      // Whether the program still runs its loop or waits somewhere.
+      const pid_t pid = program_->pid();
+      const auto before = processorTimeOf(pid);
+      std::this_thread::sleep_for(1s);
+      std::ifstream waitChannel("/proc/" + std::to_string(pid) + "/wchan");
+      std::string channel;
+      std::getline(waitChannel, channel);
+      std::cerr << "the program used "
+                << std::chrono::duration_cast<std::chrono::milliseconds>(processorTimeOf(pid) -
+                                                                         before)
+                       .count()
+                << " ms of processor time in the last second; waiting in: " << channel << '\n';
+    }
     if (HasFailure() && screen_) {
       saveScreen(QString::fromStdString(nameOf(GetParam()) + "-failure.png"));
       std::cerr << nameOf(GetParam()) << "'s log:\n" << compositor_->log() << '\n';
@@ -290,10 +310,7 @@ TEST_P(WaylandTest, RunsAsANativeWaylandClientWithItsOwnTitleBarAndTakesItsKeys)
 }
 
 TEST_P(WaylandTest, AQuickClickOnTheTitleBarLeavesTheWindowAndADragMovesIt) {
-  // The keypad's `*`, which needs no Shift: on a loaded machine the shifted
-  // `*`, sent with its Shift in one go, now and then left the animation
-  // running on weston's X11 back end, and the run ran out of time.
-  input_->tapKey("KP_Multiply");
+  input_->tapKey("asterisk");
   const int stopped = settledEntry();
   ASSERT_GE(stopped, 0);
   const ScreenPoint before = settledOrigin();
