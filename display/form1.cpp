@@ -34,8 +34,8 @@ Form1::Form1()
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromLatin1(form1Title));
   if (TitleBar::neededOnThisPlatform()) {
-    const auto* titleBar = new TitleBar(QSize(windowWidth, windowHeight), this);
-    picture1_.move(titleBar->interiorRect().topLeft());
+    titleBar_ = new TitleBar(QSize(windowWidth, windowHeight), this);
+    picture1_.move(titleBar_->interiorRect().topLeft());
   } else {
     setFixedSize(windowWidth, windowHeight);
   }
@@ -91,7 +91,12 @@ void Form1::showPicture(const core::Picture& picture) {
 }
 
 void Form1::runEventPump() {
-  handlers_.pump([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+  handlers_.pump([this] {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (titleBar_ != nullptr) {
+      titleBar_->askForWantedMove();
+    }
+  });
 }
 
 const core::Picture& Form1::pictureOfHolder(int holderNumber) const {

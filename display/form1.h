@@ -14,6 +14,7 @@
 #include "display/image_holder.h"
 #include "display/picture1.h"
 #include "display/refresh_pacing.h"
+#include "display/title_bar.h"
 
 namespace quorvane::display {
 
@@ -89,6 +90,7 @@ class Form1 final : public QWidget, public core::WindowOperations {
   bool activated_ = false;
   bool picturesDecoded_ = false;
   Picture1 picture1_;
+  TitleBar* titleBar_ = nullptr;  // where the window draws its own title bar
   std::array<ImageHolder*, holderCount> holders_{};
 };
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "display/box_geometry.h"
+#include "display/two_tone_edge.h"
 #include "input/key_press.h"
 #include "input/mouse_control.h"
 
@@ -64,7 +65,9 @@ void Picture1::paintEvent(QPaintEvent* /*event*/) {
   } else {
     painter.fillRect(interior, palette().button());
   }
-  drawFrame(&painter);
+  // The edge in filled lines, not QFrame's pen lines, which are one device
+  // pixel wide at any scale and would leave a ring between edge and picture.
+  paintTwoToneEdge(painter, rect(), palette(), EdgeLook::sunken);
 }
 
 void Picture1::keyPressEvent(QKeyEvent* event) {

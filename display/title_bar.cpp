@@ -1,6 +1,7 @@
 #include "display/title_bar.h"
 
-#include <qdrawutil.h>
+#include <qpa/qwindowsysteminterface.h>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -8,6 +9,10 @@
 #include <QPainter>
 #include <QRegion>
 #include <QWindow>
+
+#include "display/compositor_requests.h"
+#include "display/title_colours.h"
+#include "display/two_tone_edge.h"
 
 namespace quorvane::display {
 
@@ -42,16 +47,15 @@ void TitleBar::paintEvent(QPaintEvent* /*event*/) {
   painter.fillRect(rect(), palette().button());
   // A raised two-tone edge, light along the top and left, dark along the
   // bottom and right, with the face colour inside it.
-  qDrawWinPanel(&painter, rect(), palette(), /*sunken=*/false);
+  paintTwoToneEdge(painter, rect(), palette(), EdgeLook::raised);
 
-  const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+  const TitleColours colours = titleColours(palette(), isActiveWindow());
   const QRect strip = stripRect();
-  painter.fillRect(strip,
-                   palette().color(group, isActiveWindow() ? QPalette::Highlight : QPalette::Mid));
+  painter.fillRect(strip, colours.strip);
   QFont titleFont = font();
   titleFont.setBold(true);
   painter.setFont(titleFont);
-  painter.setPen(palette().color(group, QPalette::HighlightedText));
+  painter.setPen(colours.text);
   const QRect textArea = strip.adjusted(textMargin, 0, -textMargin, 0);
   const QString text =
       QFontMetrics(titleFont).elidedText(window()->windowTitle(), Qt::ElideRight, textArea.width());
@@ -59,11 +63,36 @@ void TitleBar::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void TitleBar::mousePressEvent(QMouseEvent* event) {
-  // The compositor moves the window while the button stays down.
   if (event->button() == Qt::LeftButton && stripRect().contains(event->position().toPoint())) {
-    if (QWindow* handle = window()->windowHandle()) {
-      handle->startSystemMove();
-    }
+    moveWanted_ = true;
+  }
+}
+
+void TitleBar::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    moveWanted_ = false;
+  }
+}
+
+void TitleBar::askForWantedMove() {
+  if (!moveWanted_) {
+    return;
+  }
+  // A release that the toolkit has read but not yet delivered would make
+  // the request's serial the release's.
+  if (QWindowSystemInterface::windowSystemEventsQueued() > 0) {
+    QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+  }
+  if (!moveWanted_) {
+    return;
+  }
+  moveWanted_ = false;
+  if ((QGuiApplication::mouseButtons() & Qt::LeftButton) == 0) {
+    return;
+  }
+  // The compositor moves the window while the button stays down.
+  if (QWindow* handle = window()->windowHandle(); handle != nullptr && handle->startSystemMove()) {
+    sendCompositorRequestsNow();
   }
 }
 

@@ -14,6 +14,14 @@ namespace quorvane::display {
 // no buttons and no window menu; pressing on the strip and dragging moves the
 // window. The title bar covers the whole window but leaves the interior out
 // of its mask, so the widget laid over the interior gets every event there.
+//
+// The move is asked for only while the press that starts it is still held:
+// the compositor takes the request with the latest input serial it gave, and
+// where the release came in the same event pump as the press, that is the
+// release's, which some compositors (sway) accept and then move the window
+// with no button held. So a press on the strip only marks a move as wanted;
+// the event pump, once it has taken every waiting event, calls
+// askForWantedMove, which asks for it if no release has come since.
 class TitleBar final : public QWidget {
   Q_OBJECT
 
@@ -31,15 +39,27 @@ class TitleBar final : public QWidget {
   // The interior, in the window's own pixels.
   QRect interiorRect() const { return interiorRect_; }
 
+  // Asks the compositor to move the window, if a press on the strip wants a
+  // move and its button is still held; sends the request at once, so that
+  // the compositor starts the move as near as it can to where the press was.
+  // Delivers any window events still queued first: a release among them
+  // cancels the move.
+  void askForWantedMove();
+
+  // Whether a press on the strip is waiting for its move.
+  bool moveWanted() const { return moveWanted_; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
   QRect stripRect() const;
 
   QRect interiorRect_;
+  bool moveWanted_ = false;
 };
 
 }  // namespace quorvane::display

@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
+#include <vector>
+
+#include "display/title_colours.h"
 
 namespace quorvane::display {
 namespace {
@@ -58,6 +64,133 @@ TEST(TitleBar, ShowsTheTitleFromTheLeftAndElidesItAtItsEnd) {
   ASSERT_FALSE(longTitle.empty());
   EXPECT_GT(longTitle.back(), 3 + 200) << "a long title runs to near the strip's end";
   EXPECT_LT(longTitle.back(), strip.right() - 2) << "and stops short of it";
+}
+
+TEST(TitleBar, WantsAMoveOnlyFromALeftPressOnTheStripStillHeld) {
+  struct Step {
+    QEvent::Type type;
+    Qt::MouseButton button;
+    QPointF position;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    bool wanted;
+  };
+  const QPointF onStrip(60, 12);
+  const Case cases[] = {
+      {"left press on the strip", {{QEvent::MouseButtonPress, Qt::LeftButton, onStrip}}, true},
+      {"and its release in the same pump",
+       {{QEvent::MouseButtonPress, Qt::LeftButton, onStrip},
+        {QEvent::MouseButtonRelease, Qt::LeftButton, onStrip}},
+       false},
+      {"released off the strip",
+       {{QEvent::MouseButtonPress, Qt::LeftButton, onStrip},
+        {QEvent::MouseButtonRelease, Qt::LeftButton, QPointF(60, 200)}},
+       false},
+      {"right press on the strip", {{QEvent::MouseButtonPress, Qt::RightButton, onStrip}}, false},
+      {"left press on the frame above the strip",
+       {{QEvent::MouseButtonPress, Qt::LeftButton, QPointF(60, 1)}},
+       false},
+  };
+  for (const Case& c : cases) {
+    QWidget window;
+    TitleBar titleBar(QSize(264, 312), &window);
+    for (const Step& step : c.steps) {
+      const Qt::MouseButtons held =
+          step.type == QEvent::MouseButtonPress ? Qt::MouseButtons(step.button) : Qt::NoButton;
+      QMouseEvent event(step.type, step.position, step.position, step.button, held, Qt::NoModifier);
+      QCoreApplication::sendEvent(&titleBar, &event);
+    }
+    EXPECT_EQ(titleBar.moveWanted(), c.wanted) << c.what;
+    // Offscreen no button is held when the pump asks: the move is dropped.
+    titleBar.askForWantedMove();
+    EXPECT_FALSE(titleBar.moveWanted()) << c.what;
+  }
+}
+
+TEST(TitleColours, ContrastRatioRunsFromOneForTheSameColourToTwentyOneForBlackOnWhite) {
+  struct Case {
+    QColor first;
+    QColor second;
+    double ratio;
+  };
+  const Case cases[] = {
+      {Qt::black, Qt::white, 21.0},
+      {Qt::white, Qt::black, 21.0},
+      {QColor(48, 140, 198), QColor(48, 140, 198), 1.0},
+      {QColor(184, 184, 184), Qt::white, 1.98},  // the grey strip with white text
+      {QColor(48, 140, 198), Qt::white, 3.69},   // the blue strip with white text
+      {QColor(48, 140, 198), Qt::black, 5.69},
+      {QColor(118, 118, 118), Qt::white, 4.54},  // the lightest grey that reads on white
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(contrastRatio(c.first, c.second), c.ratio, 0.01)
+        << qPrintable(c.first.name()) << " on " << qPrintable(c.second.name());
+  }
+}
+
+TEST(TitleColours, TextReadsOnItsStripActiveAndInactive) {
+  // The toolkit's own palette, a light one whose highlighted text already
+  // reads on its highlight, and one in which no text colour reads on the
+  // strip, so that black or white has to stand in.
+  QPalette light = QApplication::palette();
+  light.setColor(QPalette::Highlight, QColor(0, 0, 128));
+  light.setColor(QPalette::HighlightedText, QColor(255, 255, 224));
+  light.setColor(QPalette::Mid, QColor(64, 64, 64));
+  QPalette murky = QApplication::palette();
+  for (const QPalette::ColorRole role :
+       {QPalette::Highlight, QPalette::Mid, QPalette::HighlightedText, QPalette::WindowText,
+        QPalette::BrightText}) {
+    murky.setColor(role, QColor(120, 120, 120));
+  }
+  struct Case {
+    const char* what;
+    QPalette palette;
+    bool active;
+    QColor expectedText;  // invalid: whatever reads
+  };
+  const Case cases[] = {
+      {"toolkit, active", QApplication::palette(), true, {}},
+      {"toolkit, inactive", QApplication::palette(), false, {}},
+      {"light, active: its highlighted text", light, true, QColor(255, 255, 224)},
+      {"light, inactive: its highlighted text on the dark mid", light, false,
+       QColor(255, 255, 224)},
+      {"murky, active: black stands in", murky, true, Qt::black},
+  };
+  for (const Case& c : cases) {
+    const TitleColours colours = titleColours(c.palette, c.active);
+    const QPalette::ColorGroup group = c.active ? QPalette::Active : QPalette::Inactive;
+    EXPECT_EQ(colours.strip, c.palette.color(group, c.active ? QPalette::Highlight : QPalette::Mid))
+        << c.what;
+    EXPECT_GE(contrastRatio(colours.text, colours.strip), readableContrast) << c.what;
+    if (c.expectedText.isValid()) {
+      EXPECT_EQ(colours.text.rgb(), c.expectedText.rgb()) << c.what;
+    }
+  }
+}
+
+TEST(TitleBar, PaintsItsTitleInTheReadableColour) {
+  // Offscreen, the window is never the active one: the inactive strip.
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Quorvane SpaceBar+-/*mouse,. ESC"));
+  const TitleBar titleBar(QSize(264, 312), &window);
+  const QImage image = window.grab().toImage();
+  const QRect strip(3, 3, 264, 26);
+  const QColor stripColour = image.pixel(strip.right(), strip.bottom());
+  const TitleColours colours = titleColours(window.palette(), false);
+  EXPECT_EQ(stripColour.rgb(), colours.strip.rgb());
+  // The glyphs' solid pixels are the text colour itself.
+  bool textColourSeen = false;
+  for (int y = strip.top(); y <= strip.bottom() && !textColourSeen; ++y) {
+    for (int x = strip.left(); x <= strip.right(); ++x) {
+      if (image.pixel(x, y) == colours.text.rgb()) {
+        textColourSeen = true;
+        break;
+      }
+    }
+  }
+  EXPECT_TRUE(textColourSeen) << "no pixel of the title in " << qPrintable(colours.text.name());
 }
 
 }  // namespace

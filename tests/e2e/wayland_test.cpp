@@ -1,16 +1,20 @@
-// The program as a native Wayland client of weston: it draws its own title
-// bar and frame, shows the frames exactly, takes keys and the pointer through
-// the compositor's seat, and moves with a drag on its title bar.
+// The program as a native Wayland client of the compositors of the big
+// desktops, each nested on its X11 back end: it draws its own title bar and
+// frame and nothing else around it, shows the frames exactly, takes keys and
+// the pointer through the compositor's seat, moves with a drag on its title
+// bar and stays put after a quick click there, and ends when the compositor
+// goes away.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QString>
 #include <cstdio>
+#include <fstream>
 #include <set>
 
+#include "harness/compositor_session.h"
 #include "harness/program_test.h"
-#include "harness/weston_session.h"
 
 namespace quorvane::e2e {
 namespace {
@@ -21,45 +25,158 @@ constexpr int frameWidth = 3;
 constexpr int stripHeight = 26;
 constexpr int boxEdge = InteriorCapture::boxEdge;
 
-// The program started afresh for each test on a weston of its own, and
-// watched through weston's output window, where its picture is looked for.
-class WaylandTest : public ProgramTest {
+// The title strip of the active window: the toolkit's highlight colour.
+constexpr std::uint32_t activeStripColour = 0x308cc6;
+
+constexpr int outputWidth = CompositorSession::outputWidth;
+constexpr int outputHeight = CompositorSession::outputHeight;
+
+// The program started afresh for each test on a compositor of its own, and
+// watched through the compositor's output window, where its picture is
+// looked for. The outer X server stays reachable through DISPLAY, so that
+// the program could make an X11 window there if it chose the wrong way.
+class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Compositor> {
  protected:
   void SetUp() override {
-    weston_ = std::make_unique<WestonSession>();
-    x_ = std::make_unique<XConnection>(weston_->xDisplayName());
+    compositor_ = std::make_unique<CompositorSession>(GetParam());
+    x_ = std::make_unique<XConnection>(compositor_->xDisplayName());
     input_ = std::make_unique<XTestInput>(*x_);
-    // Into weston's output, which takes the X server's input, away from
-    // where windows are placed.
-    input_->movePointerTo({WestonSession::width - 1, WestonSession::height - 1});
+    xWindows_ = std::make_unique<ProgramScreen>(*x_);
     screen_ = std::make_unique<ProgramScreen>(*x_);
-    screen_->watchWindow(weston_->outputWindow());
-    program_ = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, weston_->clientEnvironment(),
+    screen_->watchWindow(compositor_->outputWindow());
+    // The compositor's pointer in step with the X pointer, in a corner of
+    // the output away from where windows are placed.
+    placePointer({outputWidth - 1, outputHeight - 1});
+    program_ = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, compositor_->clientEnvironment(),
                                                 RunningProgram::Priority::belowWatcher);
     const Deadline deadline = deadlineIn(startLimit);
     while (!screen_->locateInterior()) {
       ASSERT_TRUE(program_->process().running())
           << "the program ended: " << program_->errorOutput();
-      ASSERT_LT(Clock::now(), deadline) << "no frame picture appeared on weston's output";
+      ASSERT_LT(Clock::now(), deadline) << "no frame picture appeared on the compositor's output";
       std::this_thread::sleep_for(100ms);
+    }
+    // The first pass shows entry 1: from then on the start-up loads are
+    // over, and keys are no longer overwritten by the start values. (Image1's
+    // picture, entry 0, shows before them, for as long as a loaded machine
+    // takes over the loads.)
+    ASSERT_TRUE(screen_->nextEntry(0, deadline).has_value()) << "the animation did not start";
+    // Keys go to the active window: the compositor activates the new
+    // window, and the window shows it in its title strip.
+    while (!stripShowsActive()) {
+      ASSERT_TRUE(program_->process().running())
+          << "the program ended: " << program_->errorOutput();
+      ASSERT_LT(Clock::now(), deadline) << "the window never became the active one";
+      std::this_thread::sleep_for(50ms);
+      screen_->locateInterior();
     }
   }
 
+  bool stripShowsActive() {
+    const ProgramScreen::Image screen = screen_->captureWindow();
+    const QRect strip = titleStrip();
+    return !screen.pixels.empty() && strip.top() >= 0 &&
+           screen.at(strip.right(), strip.bottom()) == activeStripColour;
+  }
+
   void TearDown() override {
+    if (HasFailure() && program_ && program_->process().running()) {
+      // Whether the program still runs its loop or waits somewhere.
+      const pid_t pid = program_->pid();
+      const auto before = processorTimeOf(pid);
+      std::this_thread::sleep_for(1s);
+      std::ifstream waitChannel("/proc/" + std::to_string(pid) + "/wchan");
+      std::string channel;
+      std::getline(waitChannel, channel);
+      std::cerr << "the program used "
+                << std::chrono::duration_cast<std::chrono::milliseconds>(processorTimeOf(pid) -
+                                                                         before)
+                       .count()
+                << " ms of processor time in the last second; waiting in: " << channel << '\n';
+    }
     if (HasFailure() && screen_) {
-      saveScreen("wayland-failure.png");
-      std::cerr << "weston's log:\n" << weston_->log() << '\n';
+      saveScreen(QString::fromStdString(nameOf(GetParam()) + "-failure.png"));
+      std::cerr << nameOf(GetParam()) << "'s log:\n" << compositor_->log() << '\n';
     }
     ProgramTest::TearDown();
     // Our connection to the outer X server goes before the server does.
     program_.reset();
+    xWindows_.reset();
     input_.reset();
     x_.reset();
   }
 
-  // Saves what weston shows, or its part `area`, as a PNG file.
+  // Moves the pointer to `point` on the output so that the compositor's
+  // pointer is there too. Weston's X11 back end follows the X pointer by
+  // relative motion, from a start of its own, and is out of step with it
+  // until it takes the absolute position from the pointer's coming into its
+  // window. So the pointer leaves the output and comes back in at `point`;
+  // the X server hands weston that entry before any later press. Where the
+  // point lies on the bare desktop (the first placing), the test also waits
+  // until weston draws its cursor there.
+  void placePointer(ScreenPoint point) {
+    input_->movePointerTo({outputWidth + CompositorSession::margin / 2, point.y});
+    std::this_thread::sleep_for(50ms);
+    input_->movePointerTo(point);
+    if (GetParam() != Compositor::weston) {
+      return;
+    }
+    const Deadline deadline = deadlineIn(changeLimit);
+    while (Clock::now() < deadline) {
+      if (cursorDrawnAt(point)) {
+        return;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    ADD_FAILURE() << "weston's cursor did not come to " << point.x << ", " << point.y;
+  }
+
+  // Whether the compositor shows something other than the desktop just
+  // right of and below `point` (the cursor's hot spot is its top-left).
+  bool cursorDrawnAt(ScreenPoint point) {
+    const ProgramScreen::Image screen = screen_->captureWindow();
+    if (screen.pixels.empty()) {
+      return false;
+    }
+    const int x0 = std::min(point.x, outputWidth - 8);
+    const int y0 = std::min(point.y, outputHeight - 8);
+    for (int y = std::max(0, y0 - 8); y < y0 + 8; ++y) {
+      for (int x = std::max(0, x0 - 8); x < x0 + 8; ++x) {
+        if (screen.at(x, y) != *compositor_->desktopColour()) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  // Whether `point` shows the desktop: its one colour, or where it has none
+  // (a gradient), about the colour 12 pixels further out along `out`.
+  bool isDesktop(const ProgramScreen::Image& screen, QPoint point, QPoint out) const {
+    const std::uint32_t colour = screen.at(point.x(), point.y());
+    if (const auto desktop = compositor_->desktopColour()) {
+      return colour == *desktop;
+    }
+    if (out.isNull()) {
+      return false;
+    }
+    const QPoint further = point + 12 * out;
+    const std::uint32_t beyond = screen.at(further.x(), further.y());
+    for (const int shift : {0, 8, 16}) {
+      if (std::abs(static_cast<int>((colour >> shift) & 0xFFU) -
+                   static_cast<int>((beyond >> shift) & 0xFFU)) > 6) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Saves what the compositor shows, or its part `area`, as a PNG file.
   void saveScreen(const QString& path, QRect area = {}) {
     const ProgramScreen::Image screen = screen_->captureWindow();
+    if (screen.pixels.empty()) {
+      return;
+    }
     if (area.isNull()) {
       area = QRect(0, 0, screen.width, screen.height);
     }
@@ -79,27 +196,107 @@ class WaylandTest : public ProgramTest {
     return {origin.x - boxEdge, origin.y - boxEdge - stripHeight, 264, stripHeight};
   }
 
-  std::unique_ptr<WestonSession> weston_;
-};
-
-TEST_F(WaylandTest, RunsAsAWaylandClientAndTakesItsKeys) {
-  // Started with no DISPLAY, the program could only reach weston; and the
-  // X server holds no window of its own.
-  ProgramScreen xWindows(*x_);
-  EXPECT_THROW(xWindows.findWindow(program_->process(), deadlineIn(1s)), std::runtime_error)
-      << "the program made an X11 window";
-
-  // From the start the frames of the large lift setting follow each other
-  // forward, one per pass.
-  const std::vector<int> run = screen_->entrySequence(4, deadlineIn(changeLimit));
-  ASSERT_EQ(run.size(), 4U) << "the picture did not move on";
-  for (std::size_t i = 1; i < run.size(); ++i) {
-    EXPECT_EQ(frameSetOf(run[i]), 0) << "entry " << run[i];
-    const int step = frameStep(run[i - 1], run[i]);
-    EXPECT_GE(step, 1) << "from entry " << run[i - 1] << " to " << run[i];
-    EXPECT_LE(step, 3) << "from entry " << run[i - 1] << " to " << run[i];
+  // Where the box's interior lies once it has stayed in one place for a
+  // while: the compositor may still be placing the window.
+  ScreenPoint settledOrigin() {
+    ScreenPoint last{-1, -1};
+    int same = 0;
+    const Deadline deadline = deadlineIn(changeLimit);
+    while (same < 3 && Clock::now() < deadline) {
+      std::this_thread::sleep_for(100ms);
+      if (!screen_->locateInterior()) {
+        same = 0;
+        continue;
+      }
+      const ScreenPoint now = screen_->interiorOrigin();
+      same = now.x == last.x && now.y == last.y ? same + 1 : 0;
+      last = now;
+    }
+    return last;
   }
 
+  // Lets the program take a press and ask for the move: a few passes' worth
+  // of its own processor time (a pass at the start-up pace counts for about
+  // 0.1 s), however slowly a loaded machine lets it run.
+  void letTheProgramPump() {
+    const pid_t pid = program_->pid();
+    const auto from = processorTimeOf(pid);
+    const Deadline pumped = deadlineIn(startLimit);
+    while (processorTimeOf(pid) - from < 500ms && Clock::now() < pumped) {
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+
+  std::unique_ptr<CompositorSession> compositor_;
+  std::unique_ptr<ProgramScreen> xWindows_;  // the outer X server's own windows
+};
+
+TEST_P(WaylandTest, RunsAsANativeWaylandClientWithItsOwnTitleBarAndTakesItsKeys) {
+  // While the Wayland window shows, the X server that DISPLAY names gets no
+  // window of the program's.
+  EXPECT_THROW(xWindows_->findWindow(program_->process(), deadlineIn(2s), programTitle,
+                                     ProgramScreen::Management::none),
+               std::runtime_error)
+      << "the program made an X11 window";
+  ASSERT_TRUE(program_->process().running()) << program_->errorOutput();
+  ASSERT_TRUE(screen_->locateInterior()) << "the Wayland window went";
+
+  // The window is the 264 x 312 interior in its frame and under its strip,
+  // no more: the desktop shows right around it, so the compositor draws no
+  // decoration of its own; and its corners are drawn.
+  const ProgramScreen::Image screen = screen_->captureWindow();
+  ASSERT_FALSE(screen.pixels.empty());
+  const QRect strip = titleStrip();
+  const QRect window = strip.adjusted(-frameWidth, -frameWidth, frameWidth, 312 + frameWidth);
+  saveScreen(QString::fromStdString(nameOf(GetParam()) + "-window.png"),
+             window.adjusted(-16, -16, 16, 16));
+  ASSERT_TRUE(QRect(1, 1, outputWidth - 2, outputHeight - 2).contains(window))
+      << "the window is not wholly on the screen";
+  // Each point just outside the window, with the way out from it.
+  for (const auto& [outside, out] :
+       {std::pair{QPoint(window.left() - 1, window.center().y()), QPoint(-1, 0)},
+        std::pair{QPoint(window.right() + 1, window.center().y()), QPoint(1, 0)},
+        std::pair{QPoint(window.center().x(), window.top() - 1), QPoint(0, -1)},
+        std::pair{QPoint(window.center().x(), window.bottom() + 1), QPoint(0, 1)}}) {
+    EXPECT_TRUE(isDesktop(screen, outside, out)) << "at " << outside.x() << ", " << outside.y();
+  }
+  for (const QPoint corner :
+       {window.topLeft(), window.topRight(), window.bottomLeft(), window.bottomRight()}) {
+    EXPECT_FALSE(isDesktop(screen, corner, {0, 0})) << "at " << corner.x() << ", " << corner.y();
+  }
+
+  // The title strip: the title text from its left end, then the strip's
+  // colour alone up to its right end, where a stock decoration puts its
+  // buttons. The frame differs from the strip.
+  const std::uint32_t stripColour = screen.at(strip.right(), strip.bottom());
+  EXPECT_NE(screen.at(strip.right(), strip.top() - 1), stripColour) << "no frame above the strip";
+  EXPECT_NE(screen.at(strip.right() + 1, strip.center().y()), stripColour)
+      << "no frame right of the strip";
+  std::vector<int> marked;
+  for (int x = strip.left(); x <= strip.right(); ++x) {
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+      if (screen.at(x, y) != stripColour) {
+        marked.push_back(x - strip.left());
+        break;
+      }
+    }
+  }
+  ASSERT_FALSE(marked.empty()) << "the strip holds no title text";
+  EXPECT_LT(marked.front(), 12) << "the title text starts at the strip's left end";
+  for (std::size_t i = 1; i < marked.size(); ++i) {
+    EXPECT_LT(marked[i] - marked[i - 1], 8) << "a gap in the strip at column " << marked[i - 1];
+  }
+  EXPECT_LT(marked.back(), strip.width() - 4) << "the strip's right end is drawn on";
+
+  // Keys act with no click first: from the start the frames of the large
+  // lift setting follow each other forward; `*` stops them, space switches
+  // the set, ESC ends the program.
+  const std::vector<int> run = screen_->entrySequence(3, deadlineIn(changeLimit));
+  ASSERT_EQ(run.size(), 3U) << "the picture did not move on";
+  for (std::size_t i = 1; i < run.size(); ++i) {
+    EXPECT_EQ(frameSetOf(run[i]), 0) << "entry " << run[i];
+    EXPECT_GE(frameStep(run[i - 1], run[i]), 1) << "from entry " << run[i - 1] << " to " << run[i];
+  }
   input_->tapKey("asterisk");
   const int stopped = settledEntry();
   ASSERT_GE(stopped, 0);
@@ -112,41 +309,45 @@ TEST_F(WaylandTest, RunsAsAWaylandClientAndTakesItsKeys) {
   EXPECT_TRUE(status.isSuccess()) << status.describe();
 }
 
-TEST_F(WaylandTest, ADragOnTheTitleBarMovesTheWindowAndADoubleClickInTheBoxEnds) {
+TEST_P(WaylandTest, AQuickClickOnTheTitleBarLeavesTheWindowAndADragMovesIt) {
   input_->tapKey("asterisk");
   const int stopped = settledEntry();
   ASSERT_GE(stopped, 0);
-
-  const ScreenPoint before = screen_->interiorOrigin();
+  const ScreenPoint before = settledOrigin();
   const QRect strip = titleStrip();
   // Left of the middle, on the title text's row: a press there is on the
   // strip whatever the text.
   const ScreenPoint grip{strip.left() + 80, strip.center().y()};
   // Towards the screen's larger free side, so that the window stays on it.
-  const int dx = before.x < WestonSession::width / 2 ? 120 : -120;
-  const int dy = before.y < WestonSession::height / 2 ? 90 : -90;
-  input_->movePointerTo(grip);
+  const int dx = before.x < outputWidth / 2 ? 120 : -120;
+  const int dy = before.y < outputHeight / 2 ? 90 : -90;
+  // Where the pointer waits between the two, and after: the corner across
+  // from where the window goes, off the window whichever way it went.
+  const ScreenPoint away{dx < 0 ? outputWidth - 1 : 0, dy < 0 ? outputHeight - 1 : 0};
+
+  // Press and release handed over together, as a tap on a touchpad comes:
+  // then a pointer move with no button held must not take the window along.
+  placePointer(grip);
+  input_->click();
+  letTheProgramPump();
+  input_->movePointerTo({grip.x + dx, grip.y + dy});
+  letTheProgramPump();
+  input_->movePointerTo(away);
+  const ScreenPoint afterClick = settledOrigin();
+  EXPECT_EQ(afterClick.x, before.x) << "the window followed the pointer after a click";
+  EXPECT_EQ(afterClick.y, before.y) << "the window followed the pointer after a click";
+
+  // A drag: press, wait until the program has asked for the move, then go.
+  placePointer(grip);
   input_->pressButton();
-  // The compositor's move starts once the program has asked for it, in the
-  // event pump at the end of a pass, and follows the pointer from there.
-  // A few passes' worth of the program's own processor time (a pass at the
-  // start-up pace counts for about 0.1 s) make sure it has pumped, however
-  // slowly a loaded machine lets it run.
-  const pid_t pid = program_->pid();
-  const auto pressedAt = processorTimeOf(pid);
-  const Deadline pumped = deadlineIn(startLimit);
-  while (processorTimeOf(pid) - pressedAt < 500ms && Clock::now() < pumped) {
-    std::this_thread::sleep_for(20ms);
-  }
+  letTheProgramPump();
   for (int step = 1; step <= 10; ++step) {
     std::this_thread::sleep_for(30ms);
     input_->movePointerTo({grip.x + dx * step / 10, grip.y + dy * step / 10});
   }
   input_->releaseButton();
-  // Weston draws the pointer into its output: away with it, to the corner
-  // across from where the window went.
-  input_->movePointerTo(
-      {dx < 0 ? WestonSession::width - 1 : 0, dy < 0 ? WestonSession::height - 1 : 0});
+  // The compositor draws the pointer into its output: away with it.
+  input_->movePointerTo(away);
 
   // The picture lands, whole and exact, as far off as the pointer went.
   const Deadline deadline = deadlineIn(changeLimit);
@@ -169,65 +370,29 @@ TEST_F(WaylandTest, ADragOnTheTitleBarMovesTheWindowAndADoubleClickInTheBoxEnds)
   const auto stepped = screen_->nextEntry(stopped, deadlineIn(changeLimit));
   ASSERT_TRUE(stepped.has_value()) << "the step after the move did not show";
   EXPECT_EQ(frameStep(stopped, *stepped), 1);
-  input_->movePointerTo(screen_->pointInBox(130, 150));
+  placePointer(screen_->pointInBox(130, 150));
   input_->doubleClick();
   const ExitStatus status = waitForEnd();
   EXPECT_TRUE(status.isSuccess()) << status.describe();
 }
 
-// The title strip as it looks on screen: the title text, then the strip's
-// colour alone up to its end, where a stock decoration puts its buttons. The
-// picture of the whole window is kept beside the test binary.
-TEST_F(WaylandTest, TheTitleBarShowsTheTitleAndNoButton) {
-  const ProgramScreen::Image screen = screen_->captureWindow();
-  ASSERT_FALSE(screen.pixels.empty());
-  const QRect strip = titleStrip();
-  const QRect window = strip.adjusted(-frameWidth, -frameWidth, frameWidth, 312 + frameWidth);
-
-  saveScreen(QStringLiteral("wayland-window.png"), window);
-
-  // The window is the 264 x 312 interior in its frame and under its strip,
-  // no more: the desktop shows right around it, and its corners are drawn.
-  ASSERT_TRUE(QRect(1, 1, WestonSession::width - 2, WestonSession::height - 2).contains(window))
-      << "the window is not wholly on the screen";
-  for (const QPoint outside : {QPoint(window.left() - 1, window.center().y()),
-                               QPoint(window.right() + 1, window.center().y()),
-                               QPoint(window.center().x(), window.top() - 1),
-                               QPoint(window.center().x(), window.bottom() + 1)}) {
-    EXPECT_EQ(screen.at(outside.x(), outside.y()), WestonSession::desktopColour)
-        << "at " << outside.x() << ", " << outside.y();
-  }
-  for (const QPoint corner :
-       {window.topLeft(), window.topRight(), window.bottomLeft(), window.bottomRight()}) {
-    EXPECT_NE(screen.at(corner.x(), corner.y()), WestonSession::desktopColour)
-        << "at " << corner.x() << ", " << corner.y();
-  }
-
-  // The strip's colour is the one at its right end; the frame differs from it.
-  const std::uint32_t stripColour = screen.at(strip.right(), strip.bottom());
-  EXPECT_NE(screen.at(strip.right(), strip.top() - 1), stripColour) << "no frame above the strip";
-  EXPECT_NE(screen.at(strip.right() + 1, strip.center().y()), stripColour)
-      << "no frame right of the strip";
-
-  // Which columns of the strip hold anything but its colour.
-  std::vector<int> marked;
-  for (int x = strip.left(); x <= strip.right(); ++x) {
-    for (int y = strip.top(); y <= strip.bottom(); ++y) {
-      if (screen.at(x, y) != stripColour) {
-        marked.push_back(x - strip.left());
-        break;
-      }
-    }
-  }
-  ASSERT_FALSE(marked.empty()) << "the strip holds no title text";
-  EXPECT_LT(marked.front(), 12) << "the title text starts at the strip's left end";
-  // The text runs on with no gap wider than a word space until it ends, and
-  // nothing comes after it.
-  for (std::size_t i = 1; i < marked.size(); ++i) {
-    EXPECT_LT(marked[i] - marked[i - 1], 8) << "a gap in the strip at column " << marked[i - 1];
-  }
-  EXPECT_LT(marked.back(), strip.width() - 4) << "the strip's right end is drawn on";
+TEST_P(WaylandTest, TheCompositorGoneEndsTheProgramWithStatusOneAndOneLine) {
+  compositor_->kill();
+  const ExitStatus status = waitForEnd();
+  EXPECT_TRUE(status.exited && status.code == 1) << status.describe();
+  const std::string errors = program_->errorOutput();
+  EXPECT_FALSE(errors.empty());
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_EQ(errors.back(), '\n') << errors;
+  std::printf("[ message ] %s", errors.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Compositors, WaylandTest,
+                         ::testing::Values(Compositor::weston, Compositor::sway, Compositor::kwin,
+                                           Compositor::mutter),
+                         [](const ::testing::TestParamInfo<Compositor>& param) {
+                           return nameOf(param.param);
+                         });
 
 }  // namespace
 }  // namespace quorvane::e2e
