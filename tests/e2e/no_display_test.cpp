@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "harness/program_test.h"
-#include "harness/weston_session.h"
+#include "harness/compositor_session.h"
 #include "harness/x_server_session.h"
 
 namespace quorvane::e2e {
@@ -151,11 +151,13 @@ TEST(XServerChoiceTest, AnUnansweredWaylandNameFallsBackToTheXServer) {
   EXPECT_TRUE(program.errorOutput().empty()) << program.errorOutput();
 }
 
-// A value of one of WestonSession::clientEnvironment's entries.
-std::string clientValue(const WestonSession& weston, const std::string& name) {
-  for (const std::string& entry : weston.clientEnvironment()) {
-    if (entry.starts_with(name + "=")) {
-      return entry.substr(name.size() + 1);
+// The value a client gets for `name` from CompositorSession::clientEnvironment:
+// its last entry of that name, which stands over the X session's own.
+std::string clientValue(const CompositorSession& weston, const std::string& name) {
+  const std::vector<std::string> environment = weston.clientEnvironment();
+  for (auto entry = environment.rbegin(); entry != environment.rend(); ++entry) {
+    if (entry->starts_with(name + "=")) {
+      return entry->substr(name.size() + 1);
     }
   }
   throw std::runtime_error("weston's client environment has no " + name);
@@ -167,11 +169,11 @@ std::string clientValue(const WestonSession& weston, const std::string& name) {
 class WaylandChoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    weston_ = std::make_unique<WestonSession>();
+    weston_ = std::make_unique<CompositorSession>(Compositor::weston);
     x_ = std::make_unique<XConnection>(weston_->xDisplayName());
     input_ = std::make_unique<XTestInput>(*x_);
     // Into weston's output, which takes the X server's input.
-    input_->movePointerTo({WestonSession::width - 1, WestonSession::height - 1});
+    input_->movePointerTo({CompositorSession::outputWidth - 1, CompositorSession::outputHeight - 1});
     output_ = std::make_unique<ProgramScreen>(*x_);
     output_->watchWindow(weston_->outputWindow());
   }
@@ -229,7 +231,7 @@ class WaylandChoiceTest : public ::testing::Test {
     EXPECT_TRUE(errors_.text().empty()) << errors_.text();
   }
 
-  std::unique_ptr<WestonSession> weston_;
+  std::unique_ptr<CompositorSession> weston_;
   std::unique_ptr<XConnection> x_;
   std::unique_ptr<XTestInput> input_;
   std::unique_ptr<ProgramScreen> output_;
