@@ -381,10 +381,7 @@ TEST_P(WaylandTest, TheCompositorGoneEndsTheProgramWithStatusOneAndOneLine) {
   const ExitStatus status = waitForEnd();
   EXPECT_TRUE(status.exited && status.code == 1) << status.describe();
   const std::string errors = program_->errorOutput();
-  EXPECT_FALSE(errors.empty());
-  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-  EXPECT_EQ(errors.back(), '\n') << errors;
-  std::printf("[ message ] %s", errors.c_str());
+  EXPECT_EQ(errors, "quorvane: The Wayland connection broke. Did the Wayland compositor die?\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandTest,
