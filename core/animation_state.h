@@ -22,16 +22,16 @@ struct AnimationState {
   std::int16_t mm = 0;           // forward-run flag
   std::int16_t n = 0;            // waiting command (-1, 3, -2, 2) or the step of a pass (1, 0)
   std::int16_t nn = 0;
-  std::int16_t m1 = 0;           // `m` saved on entering mouse-drive mode
-  std::int16_t mm1 = 0;          // `mm` saved on entering mouse-drive mode
-  std::int16_t n1 = 0;           // `n` saved on entering mouse-drive mode
+  std::int16_t m1 = 0;   // `m` saved on entering mouse-drive mode
+  std::int16_t mm1 = 0;  // `mm` saved on entering mouse-drive mode
+  std::int16_t n1 = 0;   // `n` saved on entering mouse-drive mode
   std::int16_t st = 0;
   std::int16_t ke = 0;
   std::int16_t ke1 = 0;
-  std::int16_t nm = 0;           // mouse-drive mode: 0 off, 1 on
+  std::int16_t nm = 0;  // mouse-drive mode: 0 off, 1 on
   std::int16_t nmm = 0;
-  float yyy = 0.0F;              // pointer Y of the previous move in mouse-drive mode
-  std::int16_t hl = 0;           // frame-set selector (lift setting): 0 large, 1 small
+  float yyy = 0.0F;     // pointer Y of the previous move in mouse-drive mode
+  std::int16_t hl = 0;  // frame-set selector (lift setting): 0 large, 1 small
   std::int16_t updo = 0;
 
   bool operator==(const AnimationState&) const = default;

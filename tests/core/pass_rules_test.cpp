@@ -63,26 +63,25 @@ TEST_P(CommandByRunState, MovesAsTheCommandTableSays) {
 
 using namespace core::command;
 
-INSTANTIATE_TEST_SUITE_P(
-    FromFrame5, CommandByRunState,
-    ::testing::Values(
-        // Run commands move two frames on the pass that takes them, then one.
-        CommandCase{stopped, runForward, {7, 8, 9}, forwardRun},
-        CommandCase{backwardRun, runForward, {7, 8, 9}, forwardRun},
-        CommandCase{startUpRun, runForward, {7, 8, 9}, forwardRun},
-        CommandCase{stopped, runBackward, {3, 2, 1}, backwardRun},
-        CommandCase{forwardRun, runBackward, {3, 2, 1}, backwardRun},
-        CommandCase{startUpRun, runBackward, {3, 2, 1}, backwardRun},
-        // A stop during a run shows the frame of the previous pass again.
-        CommandCase{forwardRun, stopOrStepBack, {5, 5, 5}, stopped},
-        CommandCase{forwardRun, stopOrStepForward, {5, 5, 5}, stopped},
-        CommandCase{backwardRun, stopOrStepBack, {5, 5, 5}, stopped},
-        CommandCase{backwardRun, stopOrStepForward, {5, 5, 5}, stopped},
-        // Stopped, or in the start-up run, the same command steps one frame.
-        CommandCase{stopped, stopOrStepBack, {4, 4, 4}, stopped},
-        CommandCase{stopped, stopOrStepForward, {6, 6, 6}, stopped},
-        CommandCase{startUpRun, stopOrStepBack, {4, 4, 4}, stopped},
-        CommandCase{startUpRun, stopOrStepForward, {6, 6, 6}, stopped}));
+INSTANTIATE_TEST_SUITE_P(FromFrame5, CommandByRunState,
+                         ::testing::Values(
+                             // Run commands move two frames on the pass that takes them, then one.
+                             CommandCase{stopped, runForward, {7, 8, 9}, forwardRun},
+                             CommandCase{backwardRun, runForward, {7, 8, 9}, forwardRun},
+                             CommandCase{startUpRun, runForward, {7, 8, 9}, forwardRun},
+                             CommandCase{stopped, runBackward, {3, 2, 1}, backwardRun},
+                             CommandCase{forwardRun, runBackward, {3, 2, 1}, backwardRun},
+                             CommandCase{startUpRun, runBackward, {3, 2, 1}, backwardRun},
+                             // A stop during a run shows the frame of the previous pass again.
+                             CommandCase{forwardRun, stopOrStepBack, {5, 5, 5}, stopped},
+                             CommandCase{forwardRun, stopOrStepForward, {5, 5, 5}, stopped},
+                             CommandCase{backwardRun, stopOrStepBack, {5, 5, 5}, stopped},
+                             CommandCase{backwardRun, stopOrStepForward, {5, 5, 5}, stopped},
+                             // Stopped, or in the start-up run, the same command steps one frame.
+                             CommandCase{stopped, stopOrStepBack, {4, 4, 4}, stopped},
+                             CommandCase{stopped, stopOrStepForward, {6, 6, 6}, stopped},
+                             CommandCase{startUpRun, stopOrStepBack, {4, 4, 4}, stopped},
+                             CommandCase{startUpRun, stopOrStepForward, {6, 6, 6}, stopped}));
 
 struct WrapCase {
   const char* what;

@@ -73,7 +73,8 @@ TEST(StartUp, KeepsMouseDriveModeAndTheYOfItsLastMoveFromTheLoads) {
 
 TEST(StartUp, AnEndDuringTheLoadsStopsBeforeTheLoopStarts) {
   FakeViewer viewer;
-  viewer.window.atPump(10, [&] { input::KeyPress(viewer.state, viewer.window, input::escapeKeyCode); });
+  viewer.window.atPump(10,
+                       [&] { input::KeyPress(viewer.state, viewer.window, input::escapeKeyCode); });
 
   EXPECT_THROW(viewer.loop.startUp(), ProgramEnded);
   EXPECT_EQ(viewer.window.pumps(), 10);

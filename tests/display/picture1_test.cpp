@@ -44,8 +44,8 @@ TEST(UserUnits, InteriorPixelsMapOntoTheBoxsScale) {
 // The scale to the last bit: a width a few units in the last place off moves
 // every X that the pace product is made from.
 TEST(UserUnits, WidthAndEdgeColumnsHaveTheirExactSinglePrecisionValues) {
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(userWidth), 0x416E1FEBU);    // 14.882792
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(userHeight), 0x41EEC000U);   // 29.84375
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(userWidth), 0x416E1FEBU);              // 14.882792
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(userHeight), 0x41EEC000U);             // 29.84375
   EXPECT_EQ(std::bit_cast<std::uint32_t>(toUserUnits(1, 0).x), 0x3D6A7613U);    // 0.05724151
   EXPECT_EQ(std::bit_cast<std::uint32_t>(toUserUnits(259, 0).x), 0x416D3575U);  // 14.825551
 }

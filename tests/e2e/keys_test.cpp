@@ -79,12 +79,12 @@ TEST_P(KeysTest, MinusRunsBackwardAndPlusForward) {
   expectRun(+1, stoppedAgain);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , KeysTest,
-    ::testing::Values(CommandKeys{"MainKeys", "asterisk", "period", "slash", "minus", "plus"},
-                      CommandKeys{"Keypad", "KP_Multiply", "KP_Decimal", "KP_Divide",
-                                  "KP_Subtract", "KP_Add"}),
-    [](const auto& test) { return std::string(test.param.where); });
+INSTANTIATE_TEST_SUITE_P(, KeysTest,
+                         ::testing::Values(CommandKeys{"MainKeys", "asterisk", "period", "slash",
+                                                       "minus", "plus"},
+                                           CommandKeys{"Keypad", "KP_Multiply", "KP_Decimal",
+                                                       "KP_Divide", "KP_Subtract", "KP_Add"}),
+                         [](const auto& test) { return std::string(test.param.where); });
 
 using KeyTest = ProgramTest;
 
@@ -96,7 +96,8 @@ TEST_F(KeyTest, CommaRunsForwardLikePlus) {
   ASSERT_EQ(entries.size(), 4U);
   EXPECT_EQ(entries.front(), stopped);
   for (std::size_t i = 1; i < entries.size(); ++i) {
-    EXPECT_GT(frameStep(entries[i - 1], entries[i]), 0) << "from " << entries[i - 1] << " to " << entries[i];
+    EXPECT_GT(frameStep(entries[i - 1], entries[i]), 0)
+        << "from " << entries[i - 1] << " to " << entries[i];
   }
 }
 

@@ -13,8 +13,8 @@
 #include <ostream>
 #include <thread>
 
-#include "harness/program_test.h"
 #include "harness/compositor_session.h"
+#include "harness/program_test.h"
 #include "harness/x_server_session.h"
 
 namespace quorvane::e2e {
@@ -173,7 +173,8 @@ class WaylandChoiceTest : public ::testing::Test {
     x_ = std::make_unique<XConnection>(weston_->xDisplayName());
     input_ = std::make_unique<XTestInput>(*x_);
     // Into weston's output, which takes the X server's input.
-    input_->movePointerTo({CompositorSession::outputWidth - 1, CompositorSession::outputHeight - 1});
+    input_->movePointerTo(
+        {CompositorSession::outputWidth - 1, CompositorSession::outputHeight - 1});
     output_ = std::make_unique<ProgramScreen>(*x_);
     output_->watchWindow(weston_->outputWindow());
   }

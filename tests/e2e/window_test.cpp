@@ -64,14 +64,16 @@ TEST(FrameOrderTest, ShowsFrameZeroFirstThenAdvancesForwardInTheLargeLiftSetting
 
   std::vector<int> drawn;
   const Deadline deadline = deadlineIn(changeLimit);
-  while ((drawn = recorder.entriesDrawnInto(screen.window())).size() < 8 && Clock::now() < deadline) {
+  while ((drawn = recorder.entriesDrawnInto(screen.window())).size() < 8 &&
+         Clock::now() < deadline) {
     std::this_thread::sleep_for(50ms);
   }
   ASSERT_GE(drawn.size(), 8U) << "fewer than 8 frames drawn";
   EXPECT_EQ(drawn.front(), 0) << "the first frame drawn";
   for (std::size_t i = 1; i < drawn.size(); ++i) {
     EXPECT_EQ(frameSetOf(drawn[i]), 0) << "entry " << drawn[i];
-    EXPECT_EQ(frameStep(drawn[i - 1], drawn[i]), 1) << "from entry " << drawn[i - 1] << " to " << drawn[i];
+    EXPECT_EQ(frameStep(drawn[i - 1], drawn[i]), 1)
+        << "from entry " << drawn[i - 1] << " to " << drawn[i];
   }
 }
 

@@ -73,7 +73,8 @@ TEST_F(CommandsThroughTheLoop, EscapeEndsFromARunAndFromAStop) {
   FakeViewer stopped;
   stopped.startAndRun(1);
   stopped.state.n = 0;
-  stopped.window.inNextPump([&] { input::KeyPress(stopped.state, stopped.window, input::escapeKeyCode); });
+  stopped.window.inNextPump(
+      [&] { input::KeyPress(stopped.state, stopped.window, input::escapeKeyCode); });
   EXPECT_THROW(stopped.run(2), ProgramEnded);
 }
 
@@ -85,7 +86,7 @@ TEST_F(CommandsThroughTheLoop, DriveModeStepsByPointerMovesAndEndsWithTheFormerR
   auto move = [this](float y) { return [this, y] { input::MouseMove(viewer.state, 2.0F, y); }; };
   inNextPump([this] { input::Click(viewer.state); });
   EXPECT_EQ(run(2), (std::vector<int>{3, 3}));  // entering moves nothing
-  inNextPump(move(4.0F));                        // down
+  inNextPump(move(4.0F));                       // down
   EXPECT_EQ(run(2), (std::vector<int>{3, 4}));
   inNextPump(move(3.0F));  // up
   EXPECT_EQ(run(2), (std::vector<int>{4, 3}));

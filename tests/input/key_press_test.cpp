@@ -14,7 +14,9 @@ struct KeyCase {
   std::int16_t hl;  // `hl` after the key, from a start of 0
 };
 
-std::ostream& operator<<(std::ostream& out, const KeyCase& c) { return out << "key code " << c.code; }
+std::ostream& operator<<(std::ostream& out, const KeyCase& c) {
+  return out << "key code " << c.code;
+}
 
 class KeyStores : public ::testing::TestWithParam<KeyCase> {};
 
@@ -35,12 +37,12 @@ TEST_P(KeyStores, StoresOnlyWhatItsCharacterCommands) {
 
 using namespace core::command;
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandCharacters, KeyStores,
-    ::testing::Values(KeyCase{'-', runBackward, 0}, KeyCase{'+', runForward, 0},
-                      KeyCase{',', runForward, 0}, KeyCase{'/', stopOrStepBack, 0},
-                      KeyCase{'*', stopOrStepForward, 0}, KeyCase{'.', stopOrStepForward, 0},
-                      KeyCase{' ', 1, 1}));
+INSTANTIATE_TEST_SUITE_P(CommandCharacters, KeyStores,
+                         ::testing::Values(KeyCase{'-', runBackward, 0},
+                                           KeyCase{'+', runForward, 0}, KeyCase{',', runForward, 0},
+                                           KeyCase{'/', stopOrStepBack, 0},
+                                           KeyCase{'*', stopOrStepForward, 0},
+                                           KeyCase{'.', stopOrStepForward, 0}, KeyCase{' ', 1, 1}));
 
 // Letters of both cases, digits, other punctuation, control characters,
 // characters beyond ASCII and codes that read negative as 16-bit integers.
@@ -50,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{'9', 1, 0}, KeyCase{'=', 1, 0}, KeyCase{'_', 1, 0},
                       KeyCase{'\r', 1, 0}, KeyCase{'\n', 1, 0}, KeyCase{'\b', 1, 0},
                       KeyCase{'\t', 1, 0}, KeyCase{0, 1, 0}, KeyCase{127, 1, 0},
-                      KeyCase{0x2D + 0x100, 1, 0},  // a code whose low byte is "-"
+                      KeyCase{0x2D + 0x100, 1, 0},                 // a code whose low byte is "-"
                       KeyCase{0xE9, 1, 0}, KeyCase{0x2212, 1, 0},  // é, the minus sign
                       KeyCase{-32768, 1, 0}, KeyCase{-1, 1, 0}));
 

@@ -47,7 +47,9 @@ const FakePicture& FakeWindow::picture(int holderNumber) const {
   return pictures_.at(static_cast<std::size_t>(holderNumber - 1));
 }
 
-void FakeWindow::atPump(int pumpNumber, Input input) { inputs_.emplace(pumpNumber, std::move(input)); }
+void FakeWindow::atPump(int pumpNumber, Input input) {
+  inputs_.emplace(pumpNumber, std::move(input));
+}
 
 void FakeWindow::clearSurfaceAndEnd() {
   calls_.emplace_back("end");

@@ -114,7 +114,8 @@ void DrawingRecorder::replay(Window window) {
         for (int x = 0; x < width; ++x) {
           if (onCanvas(left + x, top + y)) {
             canvas[canvasIndex(left + x, top + y)] =
-                read<std::uint32_t>(pixels + (static_cast<std::size_t>(y) * width + x) * 4) & 0xFFFFFFU;
+                read<std::uint32_t>(pixels + (static_cast<std::size_t>(y) * width + x) * 4) &
+                0xFFFFFFU;
           }
         }
       }

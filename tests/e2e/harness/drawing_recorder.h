@@ -40,7 +40,7 @@ class DrawingRecorder {
   Display* control_ = nullptr;
   Display* data_ = nullptr;
   XRecordContext context_ = 0;
-  std::vector<std::vector<std::uint8_t>> requests_;  // recorded, not yet replayed
+  std::vector<std::vector<std::uint8_t>> requests_;           // recorded, not yet replayed
   std::map<Drawable, std::vector<std::uint32_t>> drawables_;  // replayed contents
   std::vector<int> entries_;
 };

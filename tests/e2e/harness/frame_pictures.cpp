@@ -23,7 +23,8 @@ FramePictures::FramePictures(const std::string& directory) {
     for (std::size_t earlier = 0; earlier < pictures_.size(); ++earlier) {
       if (pictures_[earlier] == pixels) {
         throw std::runtime_error("frame pictures " + std::to_string(earlier + 1) + " and " +
-                                 std::to_string(file) + " are the same; the screen cannot tell them apart");
+                                 std::to_string(file) +
+                                 " are the same; the screen cannot tell them apart");
       }
     }
     pictures_.push_back(std::move(pixels));
@@ -74,7 +75,7 @@ int frameStep(int fromEntry, int toEntry) {
       (frameIndexOf(toEntry) - frameIndexOf(fromEntry) + FramePictures::framesPerSet) %
       FramePictures::framesPerSet;
   return forward <= FramePictures::framesPerSet / 2 ? forward
-                                                   : forward - FramePictures::framesPerSet;
+                                                    : forward - FramePictures::framesPerSet;
 }
 
 }  // namespace quorvane::e2e

@@ -127,7 +127,8 @@ void ProgramScreen::findWindow(ChildProcess& program, Deadline deadline, const s
   auto lastTreeSearch = Clock::now() - 1h;
   while (window_ == None || !isOnScreen(management)) {
     if (auto ended = program.poll()) {
-      throw std::runtime_error("the program ended before its window appeared: " + ended->describe());
+      throw std::runtime_error("the program ended before its window appeared: " +
+                               ended->describe());
     }
     if (Clock::now() > deadline) {
       throw std::runtime_error(window_ == None ? "no window titled \"" + title + "\" appeared"

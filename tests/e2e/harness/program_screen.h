@@ -21,11 +21,11 @@ inline const std::string programTitle = "Quorvane SpaceBar+-/*mouse,. ESC";
 
 // The Motif window-manager hints as a client sets them.
 struct MotifHints {
-  static constexpr unsigned long functionsFlag = 1;    // MWM_HINTS_FUNCTIONS
-  static constexpr unsigned long decorationsFlag = 2;  // MWM_HINTS_DECORATIONS
-  static constexpr unsigned long functionMove = 4;     // MWM_FUNC_MOVE
-  static constexpr unsigned long decorationBorder = 2; // MWM_DECOR_BORDER
-  static constexpr unsigned long decorationTitle = 8;  // MWM_DECOR_TITLE
+  static constexpr unsigned long functionsFlag = 1;     // MWM_HINTS_FUNCTIONS
+  static constexpr unsigned long decorationsFlag = 2;   // MWM_HINTS_DECORATIONS
+  static constexpr unsigned long functionMove = 4;      // MWM_FUNC_MOVE
+  static constexpr unsigned long decorationBorder = 2;  // MWM_DECOR_BORDER
+  static constexpr unsigned long decorationTitle = 8;   // MWM_DECOR_TITLE
   unsigned long flags = 0;
   unsigned long functions = 0;
   unsigned long decorations = 0;

@@ -24,8 +24,8 @@ void XTestInput::tapKey(KeySym keysym) {
   int maxCode = 0;
   XDisplayKeycodes(x_.get(), &minCode, &maxCode);
   int perCode = 0;
-  KeySym* map = XGetKeyboardMapping(x_.get(), static_cast<KeyCode>(minCode), maxCode - minCode + 1,
-                                    &perCode);
+  KeySym* map =
+      XGetKeyboardMapping(x_.get(), static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
   // The plain level of any key first, then the shifted one.
   for (int level = 0; level < std::min(perCode, 2); ++level) {
     for (int code = minCode; code <= maxCode; ++code) {
