@@ -42,16 +42,9 @@ unsigned long long ignoredSignalsOf(pid_t pid) {
 // The program running on an X server of this test's own, which it can kill.
 TEST(ServerLossTest, KillingTheXServerEndsTheProgramWithAMessageAndAFailureStatus) {
   XServerSession session;
-  std::unique_ptr<RunningProgram> program;
-  {
-    XConnection x(session.displayName());
-    ProgramScreen screen(x);
-    program = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, session.environment(),
-                                               RunningProgram::Priority::belowWatcher);
-    screen.findWindow(program->process(), deadlineIn(startLimit));
-    ASSERT_TRUE(screen.entrySequence(2, deadlineIn(changeLimit)).size() == 2)
-        << "the animation did not run";
-  }  // our own connection goes before the server does
+  const AnimatingProgram started = startAnimating(session);
+  ASSERT_TRUE(started.animating) << "the animation did not run";
+  RunningProgram* const program = started.program.get();
 
   // A write to the dead connection must fail as an error the toolkit
   // reports, not end the program silently by SIGPIPE.

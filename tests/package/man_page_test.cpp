@@ -14,6 +14,7 @@
 
 #include "harness/child_process.h"
 #include "harness/program_screen.h"
+#include "harness/program_test.h"
 #include "harness/running_program.h"
 #include "harness/x_connection.h"
 #include "harness/x_server_session.h"
@@ -21,11 +22,6 @@
 
 namespace quorvane::e2e {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr auto startLimit = 120s;
-constexpr auto endLimit = 30s;
 
 // The page's sections by heading, each as its lines of roff source.
 std::map<std::string, std::vector<std::string>> sectionsOf(const std::string& path) {
@@ -118,15 +114,9 @@ Outcome withNoDisplay(const TemporaryDirectory& runtimeDir) {
 
 Outcome withTheDisplayLost() {
   XServerSession session;
-  std::unique_ptr<RunningProgram> program;
-  {
-    XConnection x(session.displayName());
-    ProgramScreen screen(x);
-    program = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, session.environment(),
-                                               RunningProgram::Priority::belowWatcher);
-    screen.findWindow(program->process(), deadlineIn(startLimit));
-    EXPECT_TRUE(screen.nextEntry(std::nullopt, deadlineIn(startLimit)).has_value());
-  }
+  const AnimatingProgram started = startAnimating(session);
+  EXPECT_TRUE(started.animating) << "the animation did not run";
+  RunningProgram* const program = started.program.get();
   session.killServer();
   const auto status = program->process().waitUntil(deadlineIn(endLimit));
   EXPECT_TRUE(status.has_value()) << "the program went on after its X server was gone";

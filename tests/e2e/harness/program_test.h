@@ -11,6 +11,7 @@
 #include "harness/program_screen.h"
 #include "harness/running_program.h"
 #include "harness/x_connection.h"
+#include "harness/x_server_session.h"
 #include "harness/xtest_input.h"
 
 namespace quorvane::e2e {
@@ -28,6 +29,27 @@ inline constexpr auto focusWithoutHelpLimit = 15s;
 // start-up pace. Measured in the program's own processor time when waiting
 // for a stop, as the program counts busily in every pass, stopped or not.
 inline constexpr auto stillSpan = 1500ms;
+
+// The viewer started in an X session of the test's own, once its window has
+// shown two frame pictures one after the other (`animating` false where they
+// did not come in time). The test's own connection to the server is closed
+// again on return, so that killing the server leaves only the program's
+// connection to break.
+struct AnimatingProgram {
+  std::unique_ptr<RunningProgram> program;
+  bool animating = false;
+};
+
+inline AnimatingProgram startAnimating(const XServerSession& session) {
+  XConnection x(session.displayName());
+  ProgramScreen screen(x);
+  AnimatingProgram started;
+  started.program = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, session.environment(),
+                                                     RunningProgram::Priority::belowWatcher);
+  screen.findWindow(started.program->process(), deadlineIn(startLimit));
+  started.animating = screen.entrySequence(2, deadlineIn(changeLimit)).size() == 2;
+  return started;
+}
 
 // Each test starts the viewer afresh on the test binary's X server and waits
 // until its window is on screen with the keyboard focus and showing a frame.
