@@ -41,7 +41,11 @@ class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Com
     compositor_ = std::make_unique<CompositorSession>(GetParam());
     x_ = std::make_unique<XConnection>(compositor_->xDisplayName());
     input_ = std::make_unique<XTestInput>(*x_);
-    xWindows_ = std::make_unique<ProgramScreen>(*x_);
+    // A connection of its own: a search of the X server's windows reads
+    // every event of its connection, and would take the damage reports of
+    // the compositor's output that `screen_` waits for.
+    xWindowsConnection_ = std::make_unique<XConnection>(compositor_->xDisplayName());
+    xWindows_ = std::make_unique<ProgramScreen>(*xWindowsConnection_);
     screen_ = std::make_unique<ProgramScreen>(*x_);
     screen_->watchWindow(compositor_->outputWindow());
     // The compositor's pointer in step with the X pointer, in a corner of
@@ -102,6 +106,7 @@ class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Com
     // Our connection to the outer X server goes before the server does.
     program_.reset();
     xWindows_.reset();
+    xWindowsConnection_.reset();
     input_.reset();
     x_.reset();
   }
@@ -228,6 +233,7 @@ class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Com
   }
 
   std::unique_ptr<CompositorSession> compositor_;
+  std::unique_ptr<XConnection> xWindowsConnection_;
   std::unique_ptr<ProgramScreen> xWindows_;  // the outer X server's own windows
 };
 
