@@ -49,33 +49,21 @@ TEST(FramePictureDecode, EveryHolderSeesWhatQtsBmpReaderSees) {
   }
 }
 
+// Every field of the form is checked by the reader the drawing program shares
+// (the picture file tests go through them all); here, that a refusal reaches
+// the window as a run-time error that names the picture and what is wrong.
 TEST(FramePictureDecode, RefusesAFileThatIsNotTheFramePictureForm) {
-  struct Damage {
-    std::size_t offset;
-    std::uint8_t value;
-    const char* what;
-  };
-  const Damage damages[] = {
-      {25, 0xFF, "height"},  // negative: rows stored top-down
-      {28, 8, "bits per pixel"},
-      {58, 0x00, "palette entry 1"},
-      {62 + 32, 0x01, "padding of picture row 309"},
-  };
-  const std::vector<std::uint8_t> good = embeddedFile(7);
-  for (const Damage& damage : damages) {
-    SCOPED_TRACE(damage.what);
-    std::vector<std::uint8_t> bad = good;
-    bad[damage.offset] = damage.value;
-    try {
-      FramePicture::decode(bad, "image07.bmp");
-      ADD_FAILURE() << "accepted";
-    } catch (const core::RunTimeError& error) {
-      const std::string message = error.what();
-      EXPECT_NE(message.find("image07.bmp"), std::string::npos) << message;
-      EXPECT_NE(message.find(damage.what), std::string::npos) << message;
-    }
+  std::vector<std::uint8_t> grey = embeddedFile(7);
+  grey[58] = 0x80;  // palette entry 1 no longer white
+  try {
+    FramePicture::decode(grey, "image07.bmp");
+    ADD_FAILURE() << "accepted a picture that is not black and white";
+  } catch (const core::RunTimeError& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("image07.bmp"), std::string::npos) << message;
+    EXPECT_NE(message.find("palette entry 1"), std::string::npos) << message;
   }
-  std::vector<std::uint8_t> cut = good;
+  std::vector<std::uint8_t> cut = embeddedFile(7);
   cut.pop_back();
   EXPECT_THROW(FramePicture::decode(cut, "image07.bmp"), core::RunTimeError);
 }
