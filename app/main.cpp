@@ -2,7 +2,6 @@
 // pictures until ESC, a double-click or a close request ends it.
 
 #include <QApplication>
-#include <QIcon>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -50,11 +49,6 @@ int main(int /*argc*/, char** /*argv*/) {
   QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
   QApplication application(qtArgc, qtArgv);
   quorvane::display::platformStarted();
-  QIcon icon;
-  icon.addFile(QStringLiteral(":/icon/quorvane-16.png"));
-  icon.addFile(QStringLiteral(":/icon/quorvane-32.png"));
-  QApplication::setWindowIcon(icon);
-
   try {
     quorvane::display::Form1 form;
     form.show();

@@ -105,7 +105,6 @@ int main(int argc, char** argv) {
 
   quorvane::display::Form1 form;
   form.show();
-  form.decodePictures();
   waitUntilExposed(form);
 
   form.setRefreshPeriod(std::chrono::nanoseconds(0));

@@ -9,6 +9,7 @@
 //   quorvane_start_bench --program PATH --bare-window PATH --picture BMP [--starts N]
 
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -135,6 +136,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // A program file just written by the linker is still dirty in the page
+  // cache, and its mapped pages would count as the program's own private
+  // dirty memory until they reach the disk.
+  ::sync();
   try {
     XServerSession session;
     XConnection x(session.displayName());

@@ -12,6 +12,7 @@
 #include "display/box_geometry.h"
 #include "display/fixed_window_hints.h"
 #include "display/title_bar.h"
+#include "display/window_icon.h"
 
 namespace quorvane::display {
 
@@ -42,11 +43,21 @@ Form1::Form1()
   for (int number = 1; number <= holderCount; ++number) {
     holders_[static_cast<std::size_t>(number - 1)] = new ImageHolder(number, &picture1_);
   }
-  // The first picture is decoded at once, the others at the first show.
-  holders_.front()->decode();
   // The box is the only element that takes the focus, and has it from the start.
   setFocusPolicy(Qt::NoFocus);
+  picture1_.hide();  // until the window is on its way to the screen: see setVisible
   picture1_.setFocus();
+}
+
+void Form1::setVisible(bool visible) {
+  QWidget::setVisible(visible);
+  // The first element Qt shows starts its accessibility service (a round
+  // trip to the session's message bus). Shown with the window, the box would
+  // start it before the window's map request goes out, and the window
+  // manager's work would wait for it; shown right after, the two overlap.
+  if (visible) {
+    picture1_.show();
+  }
 }
 
 void Form1::waitForFirstActivation(std::chrono::milliseconds fallback) {
@@ -64,16 +75,6 @@ void Form1::waitForFirstActivation(std::chrono::milliseconds fallback) {
   }
 }
 
-void Form1::decodePictures() {
-  if (picturesDecoded_) {
-    return;
-  }
-  for (ImageHolder* holder : holders_) {
-    holder->decode();
-  }
-  picturesDecoded_ = true;
-}
-
 void Form1::Activate() { loop_.Activate(); }
 
 void Form1::showPicture(const core::Picture& picture) {
@@ -85,9 +86,13 @@ void Form1::showPicture(const core::Picture& picture) {
   }
   refreshPacing_.waitForNextRefresh(refreshPeriod());
   picture1_.setPicture(framePicture);
-  // The first show has put Image1's picture on its way to the screen; the
-  // other pictures are decoded now, before the start-up loads read them.
-  decodePictures();
+  // The icon is read through Qt's image reader, whose first use costs a few
+  // milliseconds; it goes to the window system once the first frame is on
+  // its way to the screen, not before.
+  if (!iconGiven_) {
+    setWindowIcon(programIcon());
+    iconGiven_ = true;
+  }
 }
 
 void Form1::runEventPump() {

@@ -41,16 +41,15 @@ class Form1 final : public QWidget, public core::WindowOperations {
   // start-up pump would.
   void waitForFirstActivation(std::chrono::milliseconds fallback);
 
-  // Decodes the pictures of all 36 holders into one-bit bitmaps, each
-  // once. Building the window decodes only Image1's, and the first show the
-  // others, so that the first frame comes on screen sooner.
-  void decodePictures();
-
   // The Activate handler: the start-up sequence, then the animation loop.
   // Never returns; leaves only by a run-time error. The program calls it once,
   // from outside Qt's event dispatch; activating the window again later
   // starts nothing.
   [[noreturn]] void Activate();
+
+  // Shows the window; the display box comes on once the window system has
+  // been asked to map it (see the definition).
+  void setVisible(bool visible) override;
 
   // Window operations.
   void showPicture(const core::Picture& picture) override;
@@ -88,7 +87,7 @@ class Form1 final : public QWidget, public core::WindowOperations {
   RefreshPacing refreshPacing_;
   std::optional<std::chrono::nanoseconds> refreshPeriodOverride_;
   bool activated_ = false;
-  bool picturesDecoded_ = false;
+  bool iconGiven_ = false;
   Picture1 picture1_;
   TitleBar* titleBar_ = nullptr;  // where the window draws its own title bar
   std::array<ImageHolder*, holderCount> holders_{};

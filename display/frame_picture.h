@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QBitmap>
+#include <cstdint>
+#include <span>
+#include <string>
 #include <utility>
 
 #include "core/picture.h"
@@ -15,6 +18,11 @@ namespace quorvane::display {
 class FramePicture final : public core::Picture {
  public:
   explicit FramePicture(QBitmap bitmap) : bitmap_(std::move(bitmap)) {}
+
+  // Decodes a frame picture file (the exact 11222-byte form) straight into
+  // its bitmap, with no image reader in between. Throws core::RunTimeError,
+  // naming `name` and what is wrong, for anything else.
+  static FramePicture decode(std::span<const std::uint8_t> file, const std::string& name);
 
   const QBitmap& bitmap() const { return bitmap_; }
 

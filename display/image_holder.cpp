@@ -1,8 +1,9 @@
 #include "display/image_holder.h"
 
-#include <QBitmap>
-#include <QImage>
+#include <QResource>
 #include <QString>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/run_time_error.h"
@@ -16,47 +17,26 @@ QString resourcePath(int holderNumber) {
   return QStringLiteral(":/pictures/image%1.bmp").arg(holderNumber, 2, 10, QLatin1Char('0'));
 }
 
-QImage readPicture(int holderNumber) {
+// The holder's picture file, read in place from the program's embedded data.
+FramePicture readPicture(int holderNumber) {
   const QString path = resourcePath(holderNumber);
-  QImage image(path, "BMP");
-  if (image.isNull()) {
-    throw core::RunTimeError("frame picture " + path.toStdString() + " could not be decoded");
+  const QResource file(path);
+  if (!file.isValid()) {
+    throw core::RunTimeError("frame picture " + path.toStdString() + " is missing");
   }
-  if (image.width() != frameWidth || image.height() != frameHeight) {
-    throw core::RunTimeError("frame picture " + path.toStdString() + " is " +
-                             std::to_string(image.width()) + " x " +
-                             std::to_string(image.height()) + " pixels, not 260 x 310");
-  }
-  if (image.format() != QImage::Format_Mono) {
-    throw core::RunTimeError("frame picture " + path.toStdString() +
-                             " is not a one-bit picture with two colours");
-  }
-  return image;
+  const QByteArray bytes = file.uncompressedData();
+  return FramePicture::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                        static_cast<std::size_t>(bytes.size())),
+                              path.toStdString());
 }
 
 }  // namespace
 
 ImageHolder::ImageHolder(int holderNumber, QWidget* box)
-    : QWidget(box), holderNumber_(holderNumber) {
+    : QWidget(box), picture_(readPicture(holderNumber)) {
   setObjectName(QStringLiteral("Image%1").arg(holderNumber));
   setGeometry(boxEdge, boxEdge, frameWidth, frameHeight);
   hide();
-}
-
-void ImageHolder::decode() {
-  if (!decoded()) {
-    // Black becomes the set bits, white the clear ones, whatever the order
-    // of the file's two palette entries.
-    picture_.emplace(QBitmap::fromImage(readPicture(holderNumber_)));
-  }
-}
-
-const FramePicture& ImageHolder::picture() const {
-  if (!decoded()) {
-    throw core::RunTimeError("the picture of " + objectName().toStdString() +
-                             " is not decoded yet");
-  }
-  return *picture_;
 }
 
 }  // namespace quorvane::display

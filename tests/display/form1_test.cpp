@@ -12,6 +12,7 @@
 #include <chrono>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "core/run_time_error.h"
 
@@ -43,7 +44,6 @@ TEST(Form1Layout, FixedWindowTitledAndCoveredByTheBoxThatHasTheFocus) {
 
 TEST(Form1Layout, ThirtySixHiddenHoldersInsideTheBox) {
   Form1 form;
-  form.decodePictures();
   for (int number = 1; number <= 36; ++number) {
     const ImageHolder& holder = form.Image(number);
     EXPECT_EQ(holder.objectName(), QStringLiteral("Image%1").arg(number));
@@ -56,25 +56,32 @@ TEST(Form1Layout, ThirtySixHiddenHoldersInsideTheBox) {
   EXPECT_THROW(form.Image(37), core::RunTimeError);
 }
 
-TEST(Form1Pictures, TheFirstShowDecodesTheOtherPicturesOnceEach) {
+// Every picture is decoded when the window is built; showing one decodes
+// nothing again. The window's icon goes to the window system with the first
+// frame, not before.
+TEST(Form1Pictures, BuildingDecodesEveryPictureAndTheFirstShowBringsTheIcon) {
   Form1 form;
-  EXPECT_EQ(form.Image(1).picture().bitmap().size(), QSize(260, 310));
-  EXPECT_FALSE(form.Image(2).decoded());
-  EXPECT_THROW(form.pictureOfHolder(36), core::RunTimeError);
-
-  form.showPicture(form.pictureOfHolder(1));
+  std::vector<qint64> keys;
   for (int number = 1; number <= 36; ++number) {
-    EXPECT_TRUE(form.Image(number).decoded()) << number;
+    ASSERT_EQ(form.Image(number).picture().bitmap().size(), QSize(260, 310)) << number;
+    keys.push_back(form.Image(number).picture().bitmap().cacheKey());
   }
-  const qint64 key = form.Image(2).picture().bitmap().cacheKey();
-  form.showPicture(form.pictureOfHolder(2));
-  form.decodePictures();
-  EXPECT_EQ(form.Image(2).picture().bitmap().cacheKey(), key) << "decoded a second time";
+  EXPECT_TRUE(form.windowIcon().isNull());
+
+  form.setRefreshPeriod(std::chrono::nanoseconds{0});
+  form.showPicture(form.pictureOfHolder(1));
+  const QList<QSize> iconSizes = form.windowIcon().availableSizes();
+  EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)))
+      << "icon sizes: " << iconSizes.size();
+  for (int number = 1; number <= 36; ++number) {
+    form.showPicture(form.pictureOfHolder(number));
+    EXPECT_EQ(form.Image(number).picture().bitmap().cacheKey(), keys[number - 1])
+        << "decoded again: " << number;
+  }
 }
 
 TEST(Form1Pictures, HoldersFrameTableAndBoxShareOneDecodedPicture) {
   Form1 form;
-  form.decodePictures();
   std::set<qint64> cacheKeys;
   for (int number = 1; number <= 36; ++number) {
     EXPECT_EQ(&form.pictureOfHolder(number), &form.Image(number).picture());
@@ -101,7 +108,6 @@ TEST(Form1Pictures, HoldersFrameTableAndBoxShareOneDecodedPicture) {
 // nor copied, and the box paints it in exact black on white.
 TEST(Form1Pictures, PicturesStayOneBitThroughShowsAndPaints) {
   Form1 form;
-  form.decodePictures();
   for (int number = 1; number <= 36; ++number) {
     const auto& bitmap = form.Image(number).picture().bitmap();
     ASSERT_EQ(bitmap.depth(), 1) << number;
@@ -153,7 +159,6 @@ TEST(Form1Pictures, BoxShowsOnlyItsBackgroundUntilTheFirstShowThenThePictureOneT
     }
   }
 
-  form.decodePictures();
   form.showPicture(form.pictureOfHolder(5));
   const QImage after = rendered(form.picture1());
   // The frame fills the visible interior exactly: no strip of background
@@ -181,7 +186,6 @@ TEST(Form1Pictures, NewPicturesComeAtLeastOneRefreshApart) {
   Form1 form;
   const auto period = std::chrono::milliseconds{40};
   form.setRefreshPeriod(period);
-  form.decodePictures();
   const auto start = std::chrono::steady_clock::now();
   for (int number = 1; number <= 4; ++number) {
     form.showPicture(form.pictureOfHolder(number));

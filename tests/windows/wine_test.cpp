@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -197,6 +198,44 @@ TEST_F(WineTest, ACloseRequestEndsWithStatusZero) {
   screen_->entrySequence(2, deadlineIn(changeLimit));
   screen_->requestClose();
   expectCleanEnd();
+}
+
+// A windowed program has no console. Where the program's folder has lost its
+// platforms folder, so that no window system can start, a message box says
+// so (Qt's own, on Windows) and the program ends with status 1 once the box
+// is closed, rather than vanishing without a word.
+TEST(BrokenInstallTest, NoWindowSystemToStartIsSaidInAMessageBox) {
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_NE(display, nullptr);
+  const fs::path whole = fs::path(WinePrefix::program()).parent_path();
+  const fs::path broken = whole.parent_path() / "without platforms";
+  fs::create_directory(broken);
+  for (const auto& entry : fs::directory_iterator(whole)) {
+    if (entry.path().filename() != "platforms") {
+      fs::create_symlink(entry.path(), broken / entry.path().filename());
+    }
+  }
+  XConnection x(display);
+  XTestInput input(x);
+  ProgramScreen screen(x);
+  SpawnOptions options;
+  options.environment = WinePrefix::environment();
+  options.environment.push_back("QUORVANE_WINE_PROGRAM=" + (broken / "quorvane.exe").string());
+  options.ownProcessGroup = true;
+  ChildProcess program({QUORVANE_WINE_RUN}, options);
+  // The box's caption is the program's name.
+  screen.findWindow(program, deadlineIn(wineLimit), "quorvane");
+  EXPECT_FALSE(program.poll().has_value()) << "ended without waiting for the box to be closed";
+
+  XSetInputFocus(x.get(), screen.window(), RevertToParent, CurrentTime);
+  XSync(x.get(), False);
+  ASSERT_TRUE(screen.waitForKeyboardFocus(deadlineIn(startLimit)));
+  input.tapKey(XK_Return);  // the box's OK button
+  const auto status = program.waitUntil(deadlineIn(wineLimit));
+  ASSERT_TRUE(status.has_value()) << "still running after the box was closed";
+  EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
+  WinePrefix::runWineServer("-k");
+  fs::remove_all(broken);
 }
 
 // In Wine's virtual-desktop mode Wine draws the Windows frame itself, as

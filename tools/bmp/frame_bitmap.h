@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "display/frame_file.h"
 
 namespace quorvane::pictures {
 
@@ -16,8 +17,8 @@ namespace quorvane::pictures {
 // Pixel (0, 0) is the top-left one; y grows downward.
 class FrameBitmap {
  public:
-  static constexpr int width = 260;
-  static constexpr int height = 310;
+  static constexpr int width = display::frame_file::width;
+  static constexpr int height = display::frame_file::height;
 
   FrameBitmap();  // all white
 
@@ -36,20 +37,9 @@ class FrameBitmap {
   std::vector<std::uint8_t> black_;  // 1 = black, row after row from the top
 };
 
-// The fixed layout of a frame picture file.
-namespace bmp_layout {
-inline constexpr std::size_t fileSize = 11222;
-inline constexpr std::size_t pixelOffset = 62;
-inline constexpr std::size_t rowBytes = 36;
-inline constexpr std::size_t pixelBytes = rowBytes * FrameBitmap::height;  // 11160
-}  // namespace bmp_layout
-
 // A file that is not exactly the frame picture form. The message names the
 // file and the field that is wrong.
-class BmpFormatError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using BmpFormatError = display::frame_file::FormatError;
 
 // The 11222 bytes of the picture: 14-byte file header, 40-byte information
 // header, palette (0 black, 1 white), then rows bottom-up, 36 bytes each,

@@ -4,6 +4,8 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <thread>
@@ -162,14 +164,17 @@ std::optional<int> ProgramScreen::readChangedScreen() {
   }
   // Take the report first, so that a change while reading is reported again;
   // hold the server meanwhile, so that the picture read is the one reported
-  // and not half of the next.
+  // and not half of the next. The server is let go as soon as the pixels are
+  // here: while it is held, the watched program can neither draw nor hear
+  // back from it, and a watch that held it through the matching as well
+  // would slow down the very program it times.
   screenChanged_ = false;
   XGrabServer(x_.get());
   x_.succeeds([&] { XDamageSubtract(x_.get(), damage_, None, None); });
-  const auto entry = shownEntry();
+  const InteriorImage image = readInterior();
   XUngrabServer(x_.get());
   XFlush(x_.get());
-  return entry;
+  return entryIn(classify(image));
 }
 
 std::string ProgramScreen::title() {
@@ -284,27 +289,43 @@ ProgramScreen::Image ProgramScreen::captureWindow() {
   return captured;
 }
 
-std::optional<InteriorCapture> ProgramScreen::captureInterior() {
+ProgramScreen::InteriorImage ProgramScreen::readInterior() {
   XImage* image = nullptr;
   x_.succeeds([&] {
     image = XGetImage(x_.get(), window_, interiorOrigin_.x, interiorOrigin_.y,
                       InteriorCapture::width, InteriorCapture::height, AllPlanes, ZPixmap);
   });
-  if (image == nullptr) {
-    return std::nullopt;
-  }
-  auto capture = InteriorCapture::of([&](int x, int y) { return XGetPixel(image, x, y); });
-  XDestroyImage(image);
-  return capture;
+  return InteriorImage(image);
 }
 
-std::optional<int> ProgramScreen::shownEntry() {
-  const auto capture = captureInterior();
+std::optional<InteriorCapture> ProgramScreen::classify(const InteriorImage& image) {
+  if (!image) {
+    return std::nullopt;
+  }
+  XImage* const pixels = image.get();
+  if (pixels->format == ZPixmap && pixels->bits_per_pixel == 32 && pixels->byte_order == LSBFirst &&
+      std::endian::native == std::endian::little) {
+    // The usual 24-bit screen: read the pixels in place, which is many times
+    // quicker than a call per pixel.
+    return InteriorCapture::of([&](int x, int y) {
+      std::uint32_t colour = 0;
+      std::memcpy(&colour, pixels->data + y * pixels->bytes_per_line + x * 4, sizeof colour);
+      return colour;
+    });
+  }
+  return InteriorCapture::of([&](int x, int y) { return XGetPixel(pixels, x, y); });
+}
+
+std::optional<InteriorCapture> ProgramScreen::captureInterior() { return classify(readInterior()); }
+
+std::optional<int> ProgramScreen::entryIn(const std::optional<InteriorCapture>& capture) {
   if (!capture) {
     return std::nullopt;
   }
   return FramePictures::committed().entryOf(*capture);
 }
+
+std::optional<int> ProgramScreen::shownEntry() { return entryIn(captureInterior()); }
 
 void ProgramScreen::watch(Deadline deadline, const std::function<bool(std::optional<int>)>& done) {
   if (done(shownEntry())) {

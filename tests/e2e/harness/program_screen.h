@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -137,6 +138,16 @@ class ProgramScreen {
   // After a damage report: the entry now on screen, if it shows one;
   // nullopt also if nothing was reported.
   std::optional<int> readChangedScreen();
+
+  struct ImageRelease {
+    void operator()(XImage* image) const { XDestroyImage(image); }
+  };
+  using InteriorImage = std::unique_ptr<XImage, ImageRelease>;
+  // The box interior's pixels as the X server holds them now; null if the
+  // window is gone.
+  InteriorImage readInterior();
+  static std::optional<InteriorCapture> classify(const InteriorImage& image);
+  static std::optional<int> entryIn(const std::optional<InteriorCapture>& capture);
 
   XConnection& x_;
   Window window_ = None;
