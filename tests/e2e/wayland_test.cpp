@@ -10,10 +10,10 @@
 #include <QImage>
 #include <QString>
 #include <cstdio>
-#include <fstream>
 #include <set>
 
 #include "harness/compositor_session.h"
+#include "harness/failure_evidence.h"
 #include "harness/program_test.h"
 
 namespace quorvane::e2e {
@@ -84,23 +84,9 @@ class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Com
   }
 
   void TearDown() override {
-    if (HasFailure() && program_ && program_->process().running()) {
-      // Whether the program still runs its loop or waits somewhere.
-      const pid_t pid = program_->pid();
-      const auto before = processorTimeOf(pid);
-      std::this_thread::sleep_for(1s);
-      std::ifstream waitChannel("/proc/" + std::to_string(pid) + "/wchan");
-      std::string channel;
-      std::getline(waitChannel, channel);
-      std::cerr << "the program used "
-                << std::chrono::duration_cast<std::chrono::milliseconds>(processorTimeOf(pid) -
-                                                                         before)
-                       .count()
-                << " ms of processor time in the last second; waiting in: " << channel << '\n';
-    }
     if (HasFailure() && screen_) {
-      saveScreen(QString::fromStdString(nameOf(GetParam()) + "-failure.png"));
-      std::cerr << nameOf(GetParam()) << "'s log:\n" << compositor_->log() << '\n';
+      saveFailureEvidence(currentTestFileStem(),
+                          {screen_.get(), program_.get(), compositor_.get(), {}});
     }
     ProgramTest::TearDown();
     // Our connection to the outer X server goes before the server does.
