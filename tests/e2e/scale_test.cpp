@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "harness/compositor_pointer.h"
 #include "harness/compositor_session.h"
 #include "harness/failure_evidence.h"
 #include "harness/program_test.h"
@@ -138,9 +139,14 @@ std::optional<BoxPixels> westonBox(int scale) {
   CompositorSession session(Compositor::weston, scale);
   XConnection x(session.xDisplayName());
   XTestInput input(x);
-  input.movePointerTo({CompositorSession::outputWidth + CompositorSession::margin / 2, 0});
   ProgramScreen screen(x);
   screen.watchWindow(session.outputWindow());
+  // Weston draws its cursor into the output: it waits in a corner where it
+  // cannot lie over the picture.
+  if (!placeCompositorPointer(session, input, screen, pointerCorner, deadlineIn(changeLimit))) {
+    ADD_FAILURE() << "weston's cursor did not come to the output's corner";
+    return std::nullopt;
+  }
   RunningProgram program(QUORVANE_PROGRAM, session.clientEnvironment());
   std::string lastLook = "the output was never read";
   const auto box = boxShowingAFrame([&]() -> std::optional<BoxPixels> {
@@ -160,7 +166,7 @@ std::optional<BoxPixels> westonBox(int scale) {
     const auto placement = FramePictures::committed().find(classes, width, height);
     if (!placement) {
       lastLook = "no frame picture on the output, read at every " + std::to_string(scale) +
-                 "th device pixel";
+                 " device pixels";
       return std::nullopt;
     }
     lastLook = "entry " + std::to_string(placement->entry) + " at " + std::to_string(placement->x) +
