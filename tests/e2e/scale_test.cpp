@@ -127,7 +127,8 @@ std::optional<BoxPixels> x11Box(const std::string& scaleFactor) {
   });
   if (!box) {
     saveFailureEvidence(currentTestFileStem() + "-x11-at-" + scaleFactor + "x",
-                        {&screen, &program, nullptr, "gave up waiting for a frame: " + lastLook});
+                        {&screen, program.pid(), program.errorOutput(), nullptr,
+                         "gave up waiting for a frame: " + lastLook});
   }
   program.process().stop();
   return box;
@@ -180,7 +181,8 @@ std::optional<BoxPixels> westonBox(int scale) {
   });
   if (!box) {
     saveFailureEvidence(currentTestFileStem() + "-weston-at-" + std::to_string(scale) + "x",
-                        {&screen, &program, &session, "gave up waiting for a frame: " + lastLook});
+                        {&screen, program.pid(), program.errorOutput(), &session,
+                         "gave up waiting for a frame: " + lastLook});
   }
   EXPECT_TRUE(program.process().running()) << program.errorOutput();
   program.process().stop();

@@ -85,9 +85,10 @@ class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Com
   }
 
   void TearDown() override {
-    if (HasFailure() && screen_) {
-      saveFailureEvidence(currentTestFileStem(),
-                          {screen_.get(), program_.get(), compositor_.get(), {}});
+    if (HasFailure() && screen_ && program_) {
+      saveFailureEvidence(
+          currentTestFileStem(),
+          {screen_.get(), program_->pid(), program_->errorOutput(), compositor_.get(), {}});
     }
     ProgramTest::TearDown();
     // Our connection to the outer X server goes before the server does.

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "harness/running_program.h"
+
 namespace quorvane::e2e {
 
 namespace {
@@ -123,8 +125,8 @@ std::string saveFailureEvidence(const std::string& stem, const EvidenceSources& 
   if (sources.screen != nullptr) {
     watch << sources.screen->describeRecord() << '\n';
   }
-  if (sources.program != nullptr) {
-    watch << describeProcess("the program", sources.program->pid());
+  if (sources.programPid > 0) {
+    watch << describeProcess("the program", sources.programPid);
   }
   if (sources.compositor != nullptr) {
     watch << describeProcess(nameOf(sources.compositor->compositor()), sources.compositor->pid());
@@ -137,8 +139,8 @@ std::string saveFailureEvidence(const std::string& stem, const EvidenceSources& 
   if (sources.screen != nullptr) {
     writeScreen(base + ".screen.png", *sources.screen);
   }
-  if (sources.program != nullptr) {
-    writeText(base + ".program.txt", sources.program->errorOutput());
+  if (sources.programPid > 0) {
+    writeText(base + ".program.txt", sources.programErrors);
   }
   if (sources.compositor != nullptr) {
     writeText(base + ".compositor.txt", sources.compositor->log());

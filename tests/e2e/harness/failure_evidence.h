@@ -1,17 +1,19 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "harness/compositor_session.h"
 #include "harness/program_screen.h"
-#include "harness/running_program.h"
 
 namespace quorvane::e2e {
 
 // Where the evidence of a failure comes from; any may be missing.
 struct EvidenceSources {
   ProgramScreen* screen = nullptr;  // its watch record, and the X screen it is on
-  RunningProgram* program = nullptr;
+  pid_t programPid = -1;
+  std::string programErrors;
   const CompositorSession* compositor = nullptr;
   std::string notes;  // what the test itself saw last
 };
