@@ -268,8 +268,8 @@ std::string ProgramScreen::describeRecord() const {
   text << "watched window: 0x" << std::hex << window_ << std::dec << ", watched since "
        << ago(record_.since) << "\ndamage reports: " << record_.damageReports
        << (record_.lastReport ? ", the last " + ago(*record_.lastReport) : std::string())
-       << "\nread-backs: " << record_.reads << ", " << record_.readsShowingAFrame
-       << " of them showing a frame\nlast entry seen: "
+       << "\nwhole-window captures: " << record_.captures << "\nframe look-ups: " << record_.reads
+       << ", " << record_.readsShowingAFrame << " of them showing a frame\nlast entry seen: "
        << (record_.lastEntry ? std::to_string(*record_.lastEntry) + ", " + ago(*record_.lastFrame)
                              : std::string("none"))
        << "\nbox interior looked for at: " << interiorOrigin_.x << ", " << interiorOrigin_.y
@@ -305,6 +305,7 @@ ScreenPoint ProgramScreen::pointInBox(int column, int row) {
 
 ProgramScreen::Image ProgramScreen::captureWindow() {
   noteReports();
+  ++record_.captures;
   return capture(window_);
 }
 

@@ -124,7 +124,8 @@ class ProgramScreen {
   struct WatchRecord {
     Clock::time_point since = Clock::now();
     long damageReports = 0;  // at least one per change of the window's pixels
-    long reads = 0;          // read-backs of the box interior or the whole window
+    long captures = 0;       // whole-window captures, a test's own looks included
+    long reads = 0;          // frame look-ups, in the box interior or the whole window
     long readsShowingAFrame = 0;
     std::optional<int> lastEntry;
     std::optional<Clock::time_point> lastReport;
