@@ -13,7 +13,9 @@
 #include <ostream>
 #include <thread>
 
+#include "harness/compositor_pointer.h"
 #include "harness/compositor_session.h"
+#include "harness/failure_evidence.h"
 #include "harness/program_test.h"
 #include "harness/x_server_session.h"
 
@@ -172,14 +174,19 @@ class WaylandChoiceTest : public ::testing::Test {
     weston_ = std::make_unique<CompositorSession>(Compositor::weston);
     x_ = std::make_unique<XConnection>(weston_->xDisplayName());
     input_ = std::make_unique<XTestInput>(*x_);
-    // Into weston's output, which takes the X server's input.
-    input_->movePointerTo(
-        {CompositorSession::outputWidth - 1, CompositorSession::outputHeight - 1});
     output_ = std::make_unique<ProgramScreen>(*x_);
     output_->watchWindow(weston_->outputWindow());
+    // Into weston's output, which takes the X server's input.
+    ASSERT_TRUE(
+        placeCompositorPointer(*weston_, *input_, *output_, pointerCorner, deadlineIn(changeLimit)))
+        << "weston's cursor did not come to the output's corner";
   }
 
   void TearDown() override {
+    if (HasFailure() && output_ && program_) {
+      saveFailureEvidence(currentTestFileStem(),
+                          {output_.get(), program_->pid(), errors_.text(), weston_.get(), {}});
+    }
     if (HasFailure()) {
       std::cerr << "the program's error output:\n"
                 << errors_.text() << "weston's log:\n"

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "harness/compositor_pointer.h"
 #include "harness/compositor_session.h"
+#include "harness/failure_evidence.h"
 #include "harness/program_test.h"
 
 namespace quorvane::e2e {
@@ -112,13 +114,22 @@ std::optional<BoxPixels> x11Box(const std::string& scaleFactor) {
   screen.findWindow(program.process(), deadlineIn(startLimit), programTitle,
                     ProgramScreen::Management::none);
   const int scale = std::stoi(scaleFactor);
+  std::string lastLook = "the window was never read";
   const auto box = boxShowingAFrame([&]() -> std::optional<BoxPixels> {
     const ProgramScreen::Image image = screen.captureWindow();
     if (image.width != boxWidth * scale || image.height != boxHeight * scale) {
+      lastLook = "the window was " + std::to_string(image.width) + " x " +
+                 std::to_string(image.height) + " pixels";
       return std::nullopt;
     }
+    lastLook = "the window's interior showed none of the frames";
     return readBox(image, {0, 0}, scale);
   });
+  if (!box) {
+    saveFailureEvidence(currentTestFileStem() + "-x11-at-" + scaleFactor + "x",
+                        {&screen, program.pid(), program.errorOutput(), nullptr,
+                         "gave up waiting for a frame: " + lastLook});
+  }
   program.process().stop();
   return box;
 }
@@ -129,13 +140,20 @@ std::optional<BoxPixels> westonBox(int scale) {
   CompositorSession session(Compositor::weston, scale);
   XConnection x(session.xDisplayName());
   XTestInput input(x);
-  input.movePointerTo({CompositorSession::outputWidth + CompositorSession::margin / 2, 0});
   ProgramScreen screen(x);
   screen.watchWindow(session.outputWindow());
+  // Weston draws its cursor into the output: it waits in a corner where it
+  // cannot lie over the picture.
+  if (!placeCompositorPointer(session, input, screen, pointerCorner, deadlineIn(changeLimit))) {
+    ADD_FAILURE() << "weston's cursor did not come to the output's corner";
+    return std::nullopt;
+  }
   RunningProgram program(QUORVANE_PROGRAM, session.clientEnvironment());
+  std::string lastLook = "the output was never read";
   const auto box = boxShowingAFrame([&]() -> std::optional<BoxPixels> {
     const ProgramScreen::Image image = screen.captureWindow();
     if (image.pixels.empty()) {
+      lastLook = "the output window could not be read";
       return std::nullopt;
     }
     std::vector<std::uint8_t> classes;
@@ -147,12 +165,25 @@ std::optional<BoxPixels> westonBox(int scale) {
       }
     }
     const auto placement = FramePictures::committed().find(classes, width, height);
-    if (!placement || placement->x < boxEdge || placement->y < boxEdge) {
+    if (!placement) {
+      lastLook = "no frame picture on the output, read at every " + std::to_string(scale) +
+                 " device pixels";
+      return std::nullopt;
+    }
+    lastLook = "entry " + std::to_string(placement->entry) + " at " + std::to_string(placement->x) +
+               ", " + std::to_string(placement->y);
+    if (placement->x < boxEdge || placement->y < boxEdge) {
+      lastLook += ", too near the output's edge for the box around it";
       return std::nullopt;
     }
     return readBox(image, {(placement->x - boxEdge) * scale, (placement->y - boxEdge) * scale},
                    scale);
   });
+  if (!box) {
+    saveFailureEvidence(currentTestFileStem() + "-weston-at-" + std::to_string(scale) + "x",
+                        {&screen, program.pid(), program.errorOutput(), &session,
+                         "gave up waiting for a frame: " + lastLook});
+  }
   EXPECT_TRUE(program.process().running()) << program.errorOutput();
   program.process().stop();
   return box;

@@ -10,10 +10,11 @@
 #include <QImage>
 #include <QString>
 #include <cstdio>
-#include <fstream>
 #include <set>
 
+#include "harness/compositor_pointer.h"
 #include "harness/compositor_session.h"
+#include "harness/failure_evidence.h"
 #include "harness/program_test.h"
 
 namespace quorvane::e2e {
@@ -50,7 +51,7 @@ class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Com
     screen_->watchWindow(compositor_->outputWindow());
     // The compositor's pointer in step with the X pointer, in a corner of
     // the output away from where windows are placed.
-    placePointer({outputWidth - 1, outputHeight - 1});
+    placePointer(pointerCorner);
     program_ = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, compositor_->clientEnvironment(),
                                                 RunningProgram::Priority::belowWatcher);
     const Deadline deadline = deadlineIn(startLimit);
@@ -84,23 +85,10 @@ class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Com
   }
 
   void TearDown() override {
-    if (HasFailure() && program_ && program_->process().running()) {
-      // Whether the program still runs its loop or waits somewhere.
-      const pid_t pid = program_->pid();
-      const auto before = processorTimeOf(pid);
-      std::this_thread::sleep_for(1s);
-      std::ifstream waitChannel("/proc/" + std::to_string(pid) + "/wchan");
-      std::string channel;
-      std::getline(waitChannel, channel);
-      std::cerr << "the program used "
-                << std::chrono::duration_cast<std::chrono::milliseconds>(processorTimeOf(pid) -
-                                                                         before)
-                       .count()
-                << " ms of processor time in the last second; waiting in: " << channel << '\n';
-    }
-    if (HasFailure() && screen_) {
-      saveScreen(QString::fromStdString(nameOf(GetParam()) + "-failure.png"));
-      std::cerr << nameOf(GetParam()) << "'s log:\n" << compositor_->log() << '\n';
+    if (HasFailure() && screen_ && program_) {
+      saveFailureEvidence(
+          currentTestFileStem(),
+          {screen_.get(), program_->pid(), program_->errorOutput(), compositor_.get(), {}});
     }
     ProgramTest::TearDown();
     // Our connection to the outer X server goes before the server does.
@@ -111,48 +99,12 @@ class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Com
     x_.reset();
   }
 
-  // Moves the pointer to `point` on the output so that the compositor's
-  // pointer is there too. Weston's X11 back end follows the X pointer by
-  // relative motion, from a start of its own, and is out of step with it
-  // until it takes the absolute position from the pointer's coming into its
-  // window. So the pointer leaves the output and comes back in at `point`;
-  // the X server hands weston that entry before any later press. Where the
-  // point lies on the bare desktop (the first placing), the test also waits
-  // until weston draws its cursor there.
+  // Moves the pointer to `point` on the output, the compositor's pointer
+  // with it (see placeCompositorPointer).
   void placePointer(ScreenPoint point) {
-    input_->movePointerTo({outputWidth + CompositorSession::margin / 2, point.y});
-    std::this_thread::sleep_for(50ms);
-    input_->movePointerTo(point);
-    if (GetParam() != Compositor::weston) {
-      return;
+    if (!placeCompositorPointer(*compositor_, *input_, *screen_, point, deadlineIn(changeLimit))) {
+      ADD_FAILURE() << "weston's cursor did not come to " << point.x << ", " << point.y;
     }
-    const Deadline deadline = deadlineIn(changeLimit);
-    while (Clock::now() < deadline) {
-      if (cursorDrawnAt(point)) {
-        return;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    ADD_FAILURE() << "weston's cursor did not come to " << point.x << ", " << point.y;
-  }
-
-  // Whether the compositor shows something other than the desktop just
-  // right of and below `point` (the cursor's hot spot is its top-left).
-  bool cursorDrawnAt(ScreenPoint point) {
-    const ProgramScreen::Image screen = screen_->captureWindow();
-    if (screen.pixels.empty()) {
-      return false;
-    }
-    const int x0 = std::min(point.x, outputWidth - 8);
-    const int y0 = std::min(point.y, outputHeight - 8);
-    for (int y = std::max(0, y0 - 8); y < y0 + 8; ++y) {
-      for (int x = std::max(0, x0 - 8); x < x0 + 8; ++x) {
-        if (screen.at(x, y) != *compositor_->desktopColour()) {
-          return true;
-        }
-      }
-    }
-    return false;
   }
 
   // Whether `point` shows the desktop: its one colour, or where it has none

@@ -56,6 +56,7 @@ class CompositorSession {
   // outer X server, as it does in a desktop session with Xwayland.
   std::vector<std::string> clientEnvironment() const;
   std::string log() const { return log_.text(); }
+  pid_t pid() const { return process_->pid(); }
 
   // Kills the compositor outright, as a crash would, and reaps it.
   void kill();

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -81,6 +82,7 @@ void ProgramScreen::startDamageReports() {
       damage_ = XDamageCreate(x_.get(), window_, XDamageReportNonEmpty);
     });
     screenChanged_ = true;  // whatever is drawn already is read at the first look
+    record_.since = Clock::now();
   }
 }
 
@@ -102,6 +104,9 @@ bool ProgramScreen::handleEvent(XEvent& event, const std::string& title) {
     const auto& notify = reinterpret_cast<XDamageNotifyEvent&>(event);
     if (notify.damage == damage_) {
       screenChanged_ = true;
+      damageToClear_ = true;
+      ++record_.damageReports;
+      record_.lastReport = Clock::now();
     }
     return false;
   }
@@ -169,6 +174,7 @@ std::optional<int> ProgramScreen::readChangedScreen() {
   // back from it, and a watch that held it through the matching as well
   // would slow down the very program it times.
   screenChanged_ = false;
+  damageToClear_ = false;
   XGrabServer(x_.get());
   x_.succeeds([&] { XDamageSubtract(x_.get(), damage_, None, None); });
   const InteriorImage image = readInterior();
@@ -239,6 +245,43 @@ void ProgramScreen::watchWindow(Window window) {
   startDamageReports();
 }
 
+void ProgramScreen::noteReports() {
+  handleWaitingEvents({});
+  if (damageToClear_) {
+    damageToClear_ = false;
+    x_.succeeds([&] { XDamageSubtract(x_.get(), damage_, None, None); });
+  }
+}
+
+void ProgramScreen::noteFrame(std::optional<int> entry) {
+  ++record_.reads;
+  if (entry) {
+    ++record_.readsShowingAFrame;
+    record_.lastEntry = entry;
+    record_.lastFrame = Clock::now();
+  }
+}
+
+std::string ProgramScreen::describeRecord() const {
+  const auto now = Clock::now();
+  const auto ago = [&](Clock::time_point then) {
+    return std::to_string(
+               std::chrono::duration_cast<std::chrono::milliseconds>(now - then).count()) +
+           " ms ago";
+  };
+  std::ostringstream text;
+  text << "watched window: 0x" << std::hex << window_ << std::dec << ", watched since "
+       << ago(record_.since) << "\ndamage reports: " << record_.damageReports
+       << (record_.lastReport ? ", the last " + ago(*record_.lastReport) : std::string())
+       << "\nwhole-window captures: " << record_.captures << "\nframe look-ups: " << record_.reads
+       << ", " << record_.readsShowingAFrame << " of them showing a frame\nlast entry seen: "
+       << (record_.lastEntry ? std::to_string(*record_.lastEntry) + ", " + ago(*record_.lastFrame)
+                             : std::string("none"))
+       << "\nbox interior looked for at: " << interiorOrigin_.x << ", " << interiorOrigin_.y
+       << '\n';
+  return text.str();
+}
+
 bool ProgramScreen::locateInterior() {
   const Image image = captureWindow();
   std::vector<std::uint8_t> classes;
@@ -250,6 +293,7 @@ bool ProgramScreen::locateInterior() {
   if (placement) {
     interiorOrigin_ = {placement->x, placement->y};
   }
+  noteFrame(placement ? std::optional(placement->entry) : std::nullopt);
   return placement.has_value();
 }
 
@@ -265,11 +309,20 @@ ScreenPoint ProgramScreen::pointInBox(int column, int row) {
 }
 
 ProgramScreen::Image ProgramScreen::captureWindow() {
-  const XWindowAttributes size = attributes();
+  noteReports();
+  ++record_.captures;
+  return capture(window_);
+}
+
+ProgramScreen::Image ProgramScreen::captureScreen() { return capture(x_.root()); }
+
+ProgramScreen::Image ProgramScreen::capture(Window window) {
+  XWindowAttributes size{};
+  x_.succeeds([&] { XGetWindowAttributes(x_.get(), window, &size); });
   XImage* image = nullptr;
   if (size.width > 0 && size.height > 0) {
     x_.succeeds([&] {
-      image = XGetImage(x_.get(), window_, 0, 0, static_cast<unsigned int>(size.width),
+      image = XGetImage(x_.get(), window, 0, 0, static_cast<unsigned int>(size.width),
                         static_cast<unsigned int>(size.height), AllPlanes, ZPixmap);
     });
   }
@@ -322,7 +375,9 @@ std::optional<int> ProgramScreen::entryIn(const std::optional<InteriorCapture>& 
   if (!capture) {
     return std::nullopt;
   }
-  return FramePictures::committed().entryOf(*capture);
+  const auto entry = FramePictures::committed().entryOf(*capture);
+  noteFrame(entry);
+  return entry;
 }
 
 std::optional<int> ProgramScreen::shownEntry() { return entryIn(captureInterior()); }

@@ -72,6 +72,7 @@ class ProgramScreen {
   ScreenPoint interiorOrigin() const { return interiorOrigin_; }
 
   Window window() const { return window_; }
+  XConnection& connection() const { return x_; }
   std::string title();
   XWindowAttributes attributes();
   std::optional<XSizeHints> normalHints();
@@ -93,6 +94,8 @@ class ProgramScreen {
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
   };
   Image captureWindow();
+  // The whole X screen, whatever the watched window: for a failure's record.
+  Image captureScreen();
 
   // The visible interior of the display box now; nullopt if the window is gone.
   std::optional<InteriorCapture> captureInterior();
@@ -116,6 +119,23 @@ class ProgramScreen {
   // Every entry that appears within `span`, in order, each different from the one before.
   std::vector<int> entriesDuring(std::chrono::milliseconds span);
 
+  // What the watch has seen of the watched window since it began: whether
+  // the screen went on changing, and the last frame picture read from it.
+  // A test that gives up waiting for a picture tells this story.
+  struct WatchRecord {
+    Clock::time_point since = Clock::now();
+    long damageReports = 0;  // at least one per change of the window's pixels
+    long captures = 0;       // whole-window captures, a test's own looks included
+    long reads = 0;          // frame look-ups, in the box interior or the whole window
+    long readsShowingAFrame = 0;
+    std::optional<int> lastEntry;
+    std::optional<Clock::time_point> lastReport;
+    std::optional<Clock::time_point> lastFrame;
+  };
+  const WatchRecord& record() const { return record_; }
+  // The record in a few lines of text, times counted back from now.
+  std::string describeRecord() const;
+
   // Sends the close request a window manager sends (WM_DELETE_WINDOW).
   void requestClose();
   // Asks the window manager to make the window the active one, as a task
@@ -138,6 +158,13 @@ class ProgramScreen {
   // After a damage report: the entry now on screen, if it shows one;
   // nullopt also if nothing was reported.
   std::optional<int> readChangedScreen();
+  // Takes in the damage reports waiting, for a look at the screen that is
+  // not one of the watch's own: they are counted and the damage cleared, so
+  // that the next change is reported too, and the watch still reads the
+  // screen at its next look.
+  void noteReports();
+  Image capture(Window window);
+  void noteFrame(std::optional<int> entry);
 
   struct ImageRelease {
     void operator()(XImage* image) const { XDestroyImage(image); }
@@ -156,6 +183,8 @@ class ProgramScreen {
   Damage damage_ = None;
   int damageEventBase_ = 0;
   bool screenChanged_ = false;
+  bool damageToClear_ = false;
+  WatchRecord record_;
 };
 
 }  // namespace quorvane::e2e

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -29,6 +30,17 @@ inline constexpr auto focusWithoutHelpLimit = 15s;
 // start-up pace. Measured in the program's own processor time when waiting
 // for a stop, as the program counts busily in every pass, stopped or not.
 inline constexpr auto stillSpan = 1500ms;
+
+// The running test's full name, fit for a file name: '/' becomes '-'.
+inline std::string currentTestFileStem() {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (test == nullptr) {
+    return "no-test";
+  }
+  std::string stem = std::string(test->test_suite_name()) + "." + test->name();
+  std::replace(stem.begin(), stem.end(), '/', '-');
+  return stem;
+}
 
 // The viewer started in an X session of the test's own, once its window has
 // shown two frame pictures one after the other (`animating` false where they
