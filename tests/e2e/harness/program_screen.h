@@ -174,7 +174,8 @@ class ProgramScreen {
   // window is gone.
   InteriorImage readInterior();
   static std::optional<InteriorCapture> classify(const InteriorImage& image);
-  static std::optional<int> entryIn(const std::optional<InteriorCapture>& capture);
+  // The entry the capture shows, if any; counted in the watch record.
+  std::optional<int> entryIn(const std::optional<InteriorCapture>& capture);
 
   XConnection& x_;
   Window window_ = None;
