@@ -7,6 +7,7 @@
 // dirty memory are printed together.
 //
 //   quorvane_start_bench --program PATH --bare-window PATH --picture BMP [--starts N]
+//   (41 starts each by default)
 
 #include <X11/keysym.h>
 #include <unistd.h>
@@ -34,11 +35,16 @@ using namespace std::chrono_literals;
 // How long the viewer animates before its peak memory is read.
 constexpr auto runningSpan = 5s;
 
+// How long the desktop settles before each start: the X server and the window
+// manager are still taking the previous program's window down for a while
+// after it has ended, and a start in the middle of that pays for it.
+constexpr auto settleSpan = 250ms;
+
 struct Settings {
   std::string program;
   std::string bareWindow;
   std::string picture;
-  int starts = 21;
+  int starts = 41;
 };
 
 // Start to first frame on screen, in milliseconds. The program ends before
@@ -46,6 +52,7 @@ struct Settings {
 double firstFrameMs(XServerSession& session, XConnection& x, XTestInput& input,
                     const std::vector<std::string>& command, const std::string& title,
                     bool endByEscape) {
+  std::this_thread::sleep_for(settleSpan);
   ProgramScreen screen(x);
   const auto startedAt = Clock::now();
   SpawnOptions options;
