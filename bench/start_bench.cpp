@@ -73,30 +73,22 @@ double firstFrameMs(XServerSession& session, XConnection& x, XTestInput& input,
   return ms;
 }
 
-struct Figures {
-  double median;
+// The lowest, the quartiles and the highest of some figures.
+struct Spread {
   double lowest;
-  double highest;
-};
-
-Figures summary(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return {values[values.size() / 2], values.front(), values.back()};
-}
-
-struct Quartiles {
   double lower;
   double median;
   double upper;
+  double highest;
 };
 
-Quartiles quartiles(std::vector<double> values) {
+Spread spreadOf(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const auto at = [&](double fraction) {
     return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) +
                                            0.5)];
   };
-  return {at(0.25), at(0.5), at(0.75)};
+  return {values.front(), at(0.25), at(0.5), at(0.75), values.back()};
 }
 
 // The memory that is the process's own: the pages it has written and shares
@@ -163,9 +155,9 @@ int main(int argc, char** argv) {
                                     "bare Qt window", /*endByEscape=*/false));
       ratios.push_back(viewerMs.back() / bareMs.back());
     }
-    const Figures viewer = summary(viewerMs);
-    const Figures bare = summary(bareMs);
-    const Quartiles ratio = quartiles(ratios);
+    const Spread viewer = spreadOf(viewerMs);
+    const Spread bare = spreadOf(bareMs);
+    const Spread ratio = spreadOf(ratios);
     std::printf(
         "start to first frame on screen (Xvfb + icewm, %d starts each, in turn): viewer %.0f ms "
         "(%.0f to %.0f), bare Qt window %.0f ms (%.0f to %.0f); paired ratio viewer/bare: median "
