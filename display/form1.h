@@ -47,8 +47,9 @@ class Form1 final : public QWidget, public core::WindowOperations {
   // starts nothing.
   [[noreturn]] void Activate();
 
-  // Shows the window; the display box comes on once the window system has
-  // been asked to map it (see the definition).
+  // Shows the window, then the display box once the window's map request is
+  // out: the first element shown starts Qt's accessibility service, and that
+  // start then overlaps the window manager's work instead of delaying it.
   void setVisible(bool visible) override;
 
   // Window operations.

@@ -36,6 +36,7 @@ FramePicture FramePicture::decode(std::span<const std::uint8_t> file, const std:
     throw core::RunTimeError(std::string("frame picture ") + error.what());
   }
   QImage bits(width, height, QImage::Format_MonoLSB);
+  bits.fill(0);  // the row padding right of the picture stays clear
   bits.setColor(0, QColor(Qt::color0).rgb());
   bits.setColor(1, QColor(Qt::color1).rgb());
   for (int y = 0; y < height; ++y) {
@@ -44,11 +45,8 @@ FramePicture FramePicture::decode(std::span<const std::uint8_t> file, const std:
     for (std::size_t i = 0; i < usedRowBytes; ++i) {
       row[i] = bitmapBytes[stored[i]];
     }
-    // The bits right of the picture's last pixel stay clear, as the padding is.
+    // So do the bits of the last byte right of the picture's last pixel.
     row[usedRowBytes - 1] &= static_cast<uchar>((1U << (width % 8)) - 1);
-    for (std::size_t i = usedRowBytes; i < rowBytes; ++i) {
-      row[i] = 0;
-    }
   }
   return FramePicture(QBitmap::fromImage(std::move(bits)));
 }
