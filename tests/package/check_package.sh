@@ -64,7 +64,7 @@ hardening-check "$program" | tee "$work/hardening"
 echo "---"
 ignored=(--nocfprotection)
 if [ "$(dpkg-architecture -qDEB_HOST_ARCH)" != arm64 ] &&
-  hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+  [[ "$(hardening-check --help 2>&1)" == *--nobranchprotection* ]]; then
   ignored+=(--nobranchprotection)
 fi
 check "hardening-check: yes to all but the control-flow marking" \
