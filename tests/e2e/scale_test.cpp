@@ -29,6 +29,12 @@ namespace {
 constexpr int boxWidth = 264;
 constexpr int boxHeight = 312;
 constexpr int boxEdge = InteriorCapture::boxEdge;
+// The window around the box on Wayland: its own 3-pixel frame, and its
+// 26-pixel title strip above the box.
+constexpr int frameWidth = 3;
+constexpr int stripHeight = 26;
+constexpr int windowWidth = boxWidth + 2 * frameWidth;
+constexpr int windowHeight = boxHeight + 2 * frameWidth + stripHeight;
 
 // The visible box read from a capture at `scale` device pixels per pixel,
 // its top-left device pixel at `origin`: one colour per pixel, and how many
@@ -222,16 +228,15 @@ INSTANTIATE_TEST_SUITE_P(Compositors, ScaleTwoOnACompositor,
                            return nameOf(param.param);
                          });
 
-// The window at a fractional scale on sway. It keeps its size in the
+// The window at a fractional scale on sway (and, to set beside it, at 1
+// and 2). It keeps its size in the
 // compositor's own pixels, 270 x 344 (the box in the window's frame, under
-// its title strip), so on the output it covers that size times the scale.
-// What becomes of the one-pixel lines is printed, measured as the whole
-// scales are: how many of the picture's device pixels are black, white or
-// neither, and how wide the lines are across (the runs of dark pixels along
-// each row, where a line crosses it). Qt asks for the fractional scale only
-// where the program would leave the scale unrounded; as it rounds it, Qt
-// draws at the whole scale sway offers beside it (2), and sway shrinks that
-// picture to fit, which greys and thickens the lines unevenly.
+// its title strip), so on the output it covers that size times the scale. What becomes of the
+// one-pixel lines is printed, measured as the whole scales are: how many of the picture's device
+// pixels are black, white or neither, and how wide the lines are across (the runs of dark pixels
+// along each row, where a line crosses it). Qt asks for the fractional scale only where the program
+// would leave the scale unrounded; as it rounds it, Qt draws at the whole scale sway offers beside
+// it (2), and sway shrinks that picture to fit.
 struct FractionalCase {
   double scale;
   const char* name;
@@ -248,27 +253,27 @@ TEST_P(FractionalScaleOnSway, TheWindowKeepsItsSizeInTheCompositorsPixels) {
   screen.watchWindow(session.outputWindow());
   ASSERT_TRUE(
       placeCompositorPointer(session, input, screen, pointerCorner, deadlineIn(changeLimit)));
-  const std::uint32_t desktop = session.desktopColour().value_or(0);
   RunningProgram program(QUORVANE_PROGRAM, session.clientEnvironment());
 
-  // The window: every pixel that is not the desktop, off the output's
-  // outermost pixels (where the cursor waits, and where at some scales the
-  // desktop's last logical pixel does not reach), measured once it has kept
-  // one size for a while.
-  const auto windowOn = [&](const ProgramScreen::Image& image) {
+  // The window: the extent of its white (the box's ground and the frame's
+  // light edge; at a fractional scale sway's desktop is no longer one
+  // colour), off the output's outermost pixels, where the cursor waits;
+  // measured once it has kept one size for a while.
+  const auto whiteOn = [](const ProgramScreen::Image& image) {
     constexpr int border = 4;
     QRect found;
     for (int y = border; y < image.height - border; ++y) {
       for (int x0 = border; x0 < image.width - border; ++x0) {
-        if (image.at(x0, y) != desktop) {
+        if ((image.at(x0, y) & 0xFFFFFFU) == 0xFFFFFFU) {
           found |= QRect(x0, y, 1, 1);
         }
       }
     }
     return found;
   };
-  const QSize expected(static_cast<int>(std::lround(270 * scale)),
-                       static_cast<int>(std::lround(344 * scale)));
+  // The white reaches to the frame's one-pixel outline.
+  const QSize expected(static_cast<int>(std::lround((windowWidth - 2) * scale)),
+                       static_cast<int>(std::lround((windowHeight - 2) * scale)));
   ProgramScreen::Image image;
   QRect window;
   int same = 0;
@@ -280,21 +285,25 @@ TEST_P(FractionalScaleOnSway, TheWindowKeepsItsSizeInTheCompositorsPixels) {
     if (image.pixels.empty()) {
       continue;
     }
-    const QRect now = windowOn(image);
+    const QRect now = whiteOn(image);
     same = !now.isEmpty() && now == window ? same + 1 : 0;
     window = now;
   }
   ASSERT_EQ(same, 5) << "the window never kept one size on the output";
-  EXPECT_LE(std::abs(window.width() - expected.width()), 1)
-      << "window " << window.width() << " device pixels wide, " << expected.width() << " expected";
-  EXPECT_LE(std::abs(window.height() - expected.height()), 1)
-      << "window " << window.height() << " device pixels high, " << expected.height()
+  // Where the window meets the desktop, the shrunk picture mixes the two.
+  EXPECT_LE(std::abs(window.width() - expected.width()), 2)
+      << "the window " << window.width() << " device pixels wide, " << expected.width()
+      << " expected";
+  EXPECT_LE(std::abs(window.height() - expected.height()), 2)
+      << "the window " << window.height() << " device pixels high, " << expected.height()
       << " expected";
 
-  // The picture inside the box's edge, a device pixel in from each side.
-  const auto device = [&](double pixels) { return static_cast<int>(std::ceil(pixels * scale)); };
-  const QRect picture(window.left() + device(5) + 1, window.top() + device(31) + 1, device(260) - 2,
-                      device(308) - 2);
+  // The picture: inside the frame, the strip and the box's edge, a device
+  // pixel further in on each side.
+  const auto in = [&](int pixels) { return static_cast<int>(std::ceil(pixels * scale)) + 1; };
+  const int side = in(frameWidth + boxEdge);
+  const QRect picture =
+      window.adjusted(side, in(frameWidth + stripHeight + boxEdge), -side, -in(frameWidth));
   long black = 0;
   long white = 0;
   long neither = 0;
@@ -321,15 +330,15 @@ TEST_P(FractionalScaleOnSway, TheWindowKeepsItsSizeInTheCompositorsPixels) {
     }
   }
   const long all = black + white + neither;
-  ASSERT_GT(black + neither, 0) << "no picture in the window";
+  ASSERT_GT(all - white, 0) << "no lines in the box";
   const long lineRuns = runs[0] + runs[1] + runs[2] + runs[3];
   const auto percent = [](long part, long whole) {
     return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
   };
   std::printf(
-      "[ fractional ] sway at %s: window %d x %d device pixels; picture %.1f %% white, %.1f %% "
-      "black, %.1f %% neither; lines across: 1 px %.0f %%, 2 px %.0f %%, 3 px %.0f %%, 4 px "
-      "%.0f %%\n",
+      "[ fractional ] sway at %s %%: window %d x %d device pixels; picture %.1f %% white, "
+      "%.1f %% black, %.1f %% neither; lines across: 1 px %.0f %%, 2 px %.0f %%, 3 px %.0f %%, "
+      "4 px %.0f %%\n",
       GetParam().name, window.width(), window.height(), percent(white, all), percent(black, all),
       percent(neither, all), percent(runs[0], lineRuns), percent(runs[1], lineRuns),
       percent(runs[2], lineRuns), percent(runs[3], lineRuns));
@@ -337,8 +346,9 @@ TEST_P(FractionalScaleOnSway, TheWindowKeepsItsSizeInTheCompositorsPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, FractionalScaleOnSway,
-                         ::testing::Values(FractionalCase{1.25, "125"}, FractionalCase{1.5, "150"},
-                                           FractionalCase{1.75, "175"}),
+                         ::testing::Values(FractionalCase{1, "100"}, FractionalCase{1.25, "125"},
+                                           FractionalCase{1.5, "150"}, FractionalCase{1.75, "175"},
+                                           FractionalCase{2, "200"}),
                          [](const ::testing::TestParamInfo<FractionalCase>& param) {
                            return std::string(param.param.name);
                          });
