@@ -219,8 +219,7 @@ std::vector<std::string> CompositorSession::commandLine(const std::string& confi
       const std::string config = configFolder + "/sway.conf";
       writeFile(config, "xwayland disable\noutput * bg #" + hexColour(setDesktopColour) +
                             " solid_color\noutput * mode " + std::to_string(outputWidth) + "x" +
-                            std::to_string(outputHeight) + " scale " + scaleText(scale_) +
-                            "\n");
+                            std::to_string(outputHeight) + " scale " + scaleText(scale_) + "\n");
       socketName_.clear();
       if (!runningAsRoot()) {
         return {"sway", "-c", config};
@@ -241,18 +240,9 @@ std::vector<std::string> CompositorSession::commandLine(const std::string& confi
       // refuse to grant; a plain copy under the same name runs.
       const std::string copy = configFolder + "/kwin_wayland";
       std::filesystem::copy_file("/usr/bin/kwin_wayland", copy);
-      return {copy,
-              "--x11-display",
-              xDisplayName(),
-              "--socket",
-              socketName_,
-              "--width",
-              width,
-              "--height",
-              height,
-              "--scale",
-              scaleText(scale_),
-              "--no-lockscreen"};
+      return {
+          copy,  "--x11-display", xDisplayName(), "--socket", socketName_,       "--width",
+          width, "--height",      height,         "--scale",  scaleText(scale_), "--no-lockscreen"};
     }
     case Compositor::mutter:
       return {"mutter", "--wayland", "--nested", "--wayland-display", socketName_, "--no-x11"};
