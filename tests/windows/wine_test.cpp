@@ -8,10 +8,13 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 
 #include "harness/program_test.h"
@@ -238,6 +241,22 @@ TEST(BrokenInstallTest, NoWindowSystemToStartIsSaidInAMessageBox) {
   fs::remove_all(broken);
 }
 
+// The title of Wine's desktop window named "quorvane": "Wine desktop" up to
+// Wine 8 (Debian 12's), "Wine Desktop" from Wine 9 on (Debian 13 has 10).
+std::string wineDesktopTitle() {
+  std::string version;
+  if (FILE* out = popen("WINEPREFIX=/nonexistent sh " QUORVANE_WINE_RUN " --version", "r")) {
+    std::array<char, 128> chunk{};
+    while (std::fgets(chunk.data(), chunk.size(), out) != nullptr) {
+      version += chunk.data();
+    }
+    pclose(out);
+  }
+  // "wine-10.0 (Debian 10.0~repack-6)"
+  const int major = version.starts_with("wine-") ? std::atoi(version.c_str() + 5) : 0;
+  return major >= 9 ? "quorvane - Wine Desktop" : "quorvane - Wine desktop";
+}
+
 // In Wine's virtual-desktop mode Wine draws the Windows frame itself, as
 // Windows would: the caption holds the title and nothing at its right end,
 // where the minimise, maximise and close buttons would be.
@@ -251,7 +270,7 @@ TEST(VirtualDesktopTest, TheCaptionShowsTheTitleAndNoButton) {
   options.ownProcessGroup = true;
   ChildProcess desktop(
       {QUORVANE_WINE_RUN, "explorer", "/desktop=quorvane,400x420", WinePrefix::program()}, options);
-  screen.findWindow(desktop, deadlineIn(wineLimit), "quorvane - Wine desktop");
+  screen.findWindow(desktop, deadlineIn(wineLimit), wineDesktopTitle());
   const Deadline deadline = deadlineIn(wineLimit);
   bool located = false;
   while (!(located = screen.locateInterior()) && Clock::now() < deadline) {
