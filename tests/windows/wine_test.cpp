@@ -306,9 +306,10 @@ TEST(VirtualDesktopTest, TheCaptionShowsTheTitleAndNoButton) {
   ASSERT_GE(height, 12) << "no caption above the interior";
   EXPECT_LE(height, 30);
 
-  // The title's letters in the caption's left part; the right end (room for
-  // two buttons) plain.
-  constexpr int buttonRoom = 36;
+  // The title's letters in the caption's left part; the right end, where a
+  // close button (16 to 18 pixels wide, 2 in from the end) would stand before
+  // any other, plain. Wine 10's title runs to within 27 pixels of the end.
+  constexpr int buttonRoom = 20;
   int letters = 0;
   int strayAtRight = 0;
   for (int row = captionTop; row <= bottom; ++row) {
