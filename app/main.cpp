@@ -9,9 +9,9 @@
 #include <exception>
 #include <string>
 
-#include "display/error_report.h"
 #include "display/form1.h"
-#include "display/platform_messages.h"
+#include "display/platform/error_report.h"
+#include "display/platform/platform_messages.h"
 
 namespace {
 

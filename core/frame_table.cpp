@@ -12,18 +12,18 @@ void FrameTable::checkIndex(std::int32_t index) {
   }
 }
 
-void FrameTable::store(std::int32_t index, const Picture& picture) {
+void FrameTable::store(std::int32_t index, Picture picture) {
   checkIndex(index);
-  entries_[static_cast<std::size_t>(index)] = &picture;
+  entries_[static_cast<std::size_t>(index)] = picture;
 }
 
-const Picture& FrameTable::at(std::int32_t index) const {
+Picture FrameTable::at(std::int32_t index) const {
   checkIndex(index);
-  const Picture* picture = entries_[static_cast<std::size_t>(index)];
-  if (picture == nullptr) {
+  const Picture picture = entries_[static_cast<std::size_t>(index)];
+  if (!picture.isPicture()) {
     throw RunTimeError("frame table entry " + std::to_string(index) + " holds no picture");
   }
-  return *picture;
+  return picture;
 }
 
 }  // namespace quorvane::core

@@ -14,13 +14,13 @@ class FrameTable {
   static constexpr std::int32_t size = 36;
   static constexpr std::int32_t framesPerSet = 18;
 
-  void store(std::int32_t index, const Picture& picture);
-  const Picture& at(std::int32_t index) const;
+  void store(std::int32_t index, Picture picture);
+  Picture at(std::int32_t index) const;
 
  private:
   static void checkIndex(std::int32_t index);
 
-  std::array<const Picture*, size> entries_{};
+  std::array<Picture, size> entries_{};
 };
 
 }  // namespace quorvane::core

@@ -19,7 +19,7 @@ class WindowOperations {
 
   // Makes `picture` the display box's picture, drawn 1:1 at the top-left of
   // its interior. Showing the picture already shown is allowed.
-  virtual void showPicture(const Picture& picture) = 0;
+  virtual void showPicture(Picture picture) = 0;
 
   // Delivers every waiting window event to its handler, in order of arrival,
   // and returns as soon as none is waiting. Never waits for an event.
@@ -32,8 +32,9 @@ class WindowOperations {
     std::terminate();  // an implementation that returned would be a fault
   }
 
-  // The picture loaded with image holder `Image<holderNumber>`, 1..36.
-  virtual const Picture& pictureOfHolder(int holderNumber) const = 0;
+  // The picture loaded with image holder `Image<holderNumber>`, 1..36; a
+  // holder number outside that range is a run-time error.
+  virtual Picture pictureOfHolder(int holderNumber) const = 0;
 
  protected:
   // Implements clearAndEnd: must end the program (or, in a test window,

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "core/run_time_error.h"
-#include "display/box_geometry.h"
-#include "display/fixed_window_hints.h"
+#include "display/platform/fixed_window_hints.h"
 #include "display/title_bar.h"
 #include "display/window_icon.h"
+#include "window/box_geometry.h"
 
 namespace quorvane::display {
 
@@ -35,10 +35,10 @@ Form1::Form1()
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromLatin1(form1Title));
   if (TitleBar::neededOnThisPlatform()) {
-    titleBar_ = new TitleBar(QSize(windowWidth, windowHeight), this);
+    titleBar_ = new TitleBar(QSize(window::windowWidth, window::windowHeight), this);
     picture1_.move(titleBar_->interiorRect().topLeft());
   } else {
-    setFixedSize(windowWidth, windowHeight);
+    setFixedSize(window::windowWidth, window::windowHeight);
   }
   for (int number = 1; number <= holderCount; ++number) {
     holders_[static_cast<std::size_t>(number - 1)] = new ImageHolder(number, &picture1_);
@@ -77,10 +77,8 @@ void Form1::waitForFirstActivation(std::chrono::milliseconds fallback) {
 
 void Form1::Activate() { loop_.Activate(); }
 
-void Form1::showPicture(const core::Picture& picture) {
-  // Every picture the loop shows comes from the frame table, which holds
-  // only the holders' pictures.
-  const auto& framePicture = static_cast<const FramePicture&>(picture);
+void Form1::showPicture(core::Picture picture) {
+  const FramePicture& framePicture = Image(picture.holderNumber()).picture();
   if (&framePicture == picture1_.picture()) {
     return;  // already on screen
   }
@@ -104,8 +102,9 @@ void Form1::runEventPump() {
   });
 }
 
-const core::Picture& Form1::pictureOfHolder(int holderNumber) const {
-  return Image(holderNumber).picture();
+core::Picture Form1::pictureOfHolder(int holderNumber) const {
+  Image(holderNumber);  // refuses a number that names no holder
+  return core::Picture(holderNumber);
 }
 
 const ImageHolder& Form1::Image(int holderNumber) const {

@@ -10,11 +10,11 @@
 #include "core/frame_table.h"
 #include "core/pacing_count.h"
 #include "core/window_operations.h"
-#include "display/handler_dispatch.h"
 #include "display/image_holder.h"
 #include "display/picture1.h"
 #include "display/refresh_pacing.h"
 #include "display/title_bar.h"
+#include "window/handler_dispatch.h"
 
 namespace quorvane::display {
 
@@ -53,9 +53,9 @@ class Form1 final : public QWidget, public core::WindowOperations {
   void setVisible(bool visible) override;
 
   // Window operations.
-  void showPicture(const core::Picture& picture) override;
+  void showPicture(core::Picture picture) override;
   void runEventPump() override;
-  const core::Picture& pictureOfHolder(int holderNumber) const override;
+  core::Picture pictureOfHolder(int holderNumber) const override;
 
   // Replaces the screen's refresh period as the least time between two new
   // pictures; zero lets every show through at once (for measurements).
@@ -82,7 +82,7 @@ class Form1 final : public QWidget, public core::WindowOperations {
   // are declared before it and outlive it. The holders are its children.
   core::AnimationState state_;
   core::FrameTable frames_;
-  HandlerDispatch handlers_;
+  window::HandlerDispatch handlers_;
   core::PacingCount pacing_;
   core::AnimationLoop loop_;
   RefreshPacing refreshPacing_;

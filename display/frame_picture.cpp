@@ -4,13 +4,13 @@
 #include <array>
 
 #include "core/run_time_error.h"
-#include "display/frame_file.h"
+#include "window/frame_file.h"
 
 namespace quorvane::display {
 
 namespace {
 
-using namespace frame_file;
+using namespace window::frame_file;
 
 // A stored byte as the bitmap holds it: the file's set bits are white and
 // its leftmost pixel is the top bit; the bitmap's set bits are black and its

@@ -6,8 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "core/picture.h"
-
 namespace quorvane::display {
 
 // A decoded frame picture: the one-bit bitmap that one image holder carries,
@@ -15,7 +13,7 @@ namespace quorvane::display {
 // box paints it into the window's own format each time it is shown: the
 // white ground, then the set bits in black. The frame table and the display
 // box only refer to it; nothing copies or changes it.
-class FramePicture final : public core::Picture {
+class FramePicture final {
  public:
   explicit FramePicture(QBitmap bitmap) : bitmap_(std::move(bitmap)) {}
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/run_time_error.h"
-#include "display/box_geometry.h"
+#include "window/box_geometry.h"
 
 namespace quorvane::display {
 
@@ -35,7 +35,7 @@ FramePicture readPicture(int holderNumber) {
 ImageHolder::ImageHolder(int holderNumber, QWidget* box)
     : QWidget(box), picture_(readPicture(holderNumber)) {
   setObjectName(QStringLiteral("Image%1").arg(holderNumber));
-  setGeometry(boxEdge, boxEdge, frameWidth, frameHeight);
+  setGeometry(window::boxEdge, window::boxEdge, window::frameWidth, window::frameHeight);
   hide();
 }
 

@@ -7,10 +7,10 @@
 #include <QPalette>
 #include <cmath>
 
-#include "display/box_geometry.h"
 #include "display/two_tone_edge.h"
 #include "input/key_press.h"
 #include "input/mouse_control.h"
+#include "window/box_geometry.h"
 
 namespace quorvane::display {
 
@@ -19,21 +19,21 @@ namespace {
 // Whether a pointer position in the box's own pixels lies over the box,
 // edge included. Compared as reals: a held pointer can be reported anywhere.
 bool overBox(const QPointF& position) {
-  return position.x() >= 0 && position.x() < boxWidth && position.y() >= 0 &&
-         position.y() < boxHeight;
+  return position.x() >= 0 && position.x() < window::boxWidth && position.y() >= 0 &&
+         position.y() < window::boxHeight;
 }
 
 }  // namespace
 
 Picture1::Picture1(core::AnimationState& state, core::WindowOperations& window,
-                   HandlerDispatch& handlers, QWidget* parent)
+                   window::HandlerDispatch& handlers, QWidget* parent)
     : QFrame(parent), state_(state), window_(window), handlers_(handlers) {
   setObjectName(QStringLiteral("Picture1"));
   // The classic two-tone sunken edge, 2 pixels wide: the outer line dark
   // along the top and left and light along the bottom and right, the inner
   // line shadow and midlight the same way round.
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-  setGeometry(0, 0, boxWidth, boxHeight);
+  setGeometry(0, 0, window::boxWidth, window::boxHeight);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);                 // pointer moves count with no button held
   setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel
@@ -61,7 +61,7 @@ void Picture1::paintEvent(QPaintEvent* /*event*/) {
   if (picture_ != nullptr) {
     paintPicture(painter);
     // The interior below the frame lies outside the window.
-    painter.fillRect(interior.adjusted(0, frameHeight, 0, 0), palette().button());
+    painter.fillRect(interior.adjusted(0, window::frameHeight, 0, 0), palette().button());
   } else {
     painter.fillRect(interior, palette().button());
   }
@@ -100,7 +100,7 @@ void Picture1::mouseMoveEvent(QMouseEvent* event) {
   if (!overInterior && !heldOutsideBox) {
     return;
   }
-  const UserPosition user = toUserUnits(column, row);
+  const window::UserPosition user = window::toUserUnits(column, row);
   handlers_.run([&] { input::MouseMove(state_, user.x, user.y); });
 }
 

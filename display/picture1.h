@@ -9,7 +9,7 @@
 #include "core/animation_state.h"
 #include "core/window_operations.h"
 #include "display/frame_picture.h"
-#include "display/handler_dispatch.h"
+#include "window/handler_dispatch.h"
 
 namespace quorvane::display {
 
@@ -23,8 +23,8 @@ class Picture1 final : public QFrame {
   Q_OBJECT
 
  public:
-  Picture1(core::AnimationState& state, core::WindowOperations& window, HandlerDispatch& handlers,
-           QWidget* parent);
+  Picture1(core::AnimationState& state, core::WindowOperations& window,
+           window::HandlerDispatch& handlers, QWidget* parent);
 
   // The picture shown, or none before the first show.
   const FramePicture* picture() const { return picture_; }
@@ -53,7 +53,7 @@ class Picture1 final : public QFrame {
 
   core::AnimationState& state_;
   core::WindowOperations& window_;
-  HandlerDispatch& handlers_;
+  window::HandlerDispatch& handlers_;
   const FramePicture* picture_ = nullptr;
   // The pictures' two colours, made once: a brush or pen made from a colour
   // in each paint would cost two heap allocations a show.

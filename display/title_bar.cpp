@@ -10,7 +10,7 @@
 #include <QRegion>
 #include <QWindow>
 
-#include "display/compositor_requests.h"
+#include "display/platform/compositor_requests.h"
 #include "display/title_colours.h"
 #include "display/two_tone_edge.h"
 
@@ -28,10 +28,10 @@ bool TitleBar::neededOnThisPlatform() {
 }
 
 TitleBar::TitleBar(QSize interior, QWidget* window)
-    : QWidget(window), interiorRect_(QPoint(frameWidth, frameWidth + stripHeight), interior) {
+    : QWidget(window), interiorRect_(QPoint(borderWidth, borderWidth + stripHeight), interior) {
   setObjectName(QStringLiteral("TitleBar"));
-  const QSize outer(interior.width() + 2 * frameWidth,
-                    interior.height() + stripHeight + 2 * frameWidth);
+  const QSize outer(interior.width() + 2 * borderWidth,
+                    interior.height() + stripHeight + 2 * borderWidth);
   setGeometry(QRect(QPoint(0, 0), outer));
   setMask(QRegion(rect()).subtracted(interiorRect_));
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -39,7 +39,7 @@ TitleBar::TitleBar(QSize interior, QWidget* window)
 }
 
 QRect TitleBar::stripRect() const {
-  return {frameWidth, frameWidth, width() - 2 * frameWidth, stripHeight};
+  return {borderWidth, borderWidth, width() - 2 * borderWidth, stripHeight};
 }
 
 void TitleBar::paintEvent(QPaintEvent* /*event*/) {

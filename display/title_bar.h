@@ -26,7 +26,8 @@ class TitleBar final : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int frameWidth = 3;
+  // The thin fixed frame drawn around the caption strip and the interior.
+  static constexpr int borderWidth = 3;
   static constexpr int stripHeight = 26;
 
   // Whether the window system of this run draws no frame of its own, so that

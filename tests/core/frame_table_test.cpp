@@ -9,13 +9,13 @@ namespace {
 
 TEST(FrameTable, RefusesEveryIndexOutsideTheTable) {
   core::FrameTable frames;
-  const FakePicture picture(1);
+  const core::Picture picture(1);
   for (std::int32_t index : {-1, 36, 40, -32768, 65535}) {
     EXPECT_THROW(frames.store(index, picture), core::RunTimeError) << index;
     EXPECT_THROW((void)frames.at(index), core::RunTimeError) << index;
   }
   frames.store(35, picture);
-  EXPECT_EQ(&frames.at(35), &picture);
+  EXPECT_EQ(frames.at(35), picture);
 }
 
 TEST(FrameTable, AnEmptyEntryIsAnErrorNotANullPicture) {

@@ -22,7 +22,7 @@ TEST(StartUp, ShowsTheFirstPictureBeforeAnyPumpAndPumpsOnceAfterEachLaterLoad) {
   }
   EXPECT_EQ(viewer.window.calls(), expected);
   for (int entry = 0; entry < 36; ++entry) {
-    EXPECT_EQ(&viewer.frames.at(entry), &viewer.window.picture(entry + 1)) << "entry " << entry;
+    EXPECT_EQ(viewer.frames.at(entry), core::Picture(entry + 1)) << "entry " << entry;
   }
 }
 

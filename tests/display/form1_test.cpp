@@ -84,15 +84,21 @@ TEST(Form1Pictures, HoldersFrameTableAndBoxShareOneDecodedPicture) {
   Form1 form;
   std::set<qint64> cacheKeys;
   for (int number = 1; number <= 36; ++number) {
-    EXPECT_EQ(&form.pictureOfHolder(number), &form.Image(number).picture());
+    EXPECT_EQ(form.pictureOfHolder(number), core::Picture(number));
     cacheKeys.insert(form.Image(number).picture().bitmap().cacheKey());
   }
   EXPECT_EQ(cacheKeys.size(), 36U);
+  // A handle that names no holder is refused, never shown.
+  for (int number : {0, 37, -1}) {
+    EXPECT_THROW((void)form.pictureOfHolder(number), core::RunTimeError) << number;
+    EXPECT_THROW(form.showPicture(core::Picture(number)), core::RunTimeError) << number;
+  }
+  EXPECT_EQ(form.picture1().picture(), nullptr);
 
   form.setRefreshPeriod(std::chrono::nanoseconds{0});
   form.animationLoop().startUp();
   for (int index = 0; index < 36; ++index) {
-    EXPECT_EQ(&form.frames().at(index), &form.Image(index + 1).picture()) << index;
+    EXPECT_EQ(form.frames().at(index), core::Picture(index + 1)) << index;
   }
   ASSERT_EQ(form.picture1().picture(), &form.Image(1).picture());
 

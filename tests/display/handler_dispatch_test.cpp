@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/run_time_error.h"
-#include "display/handler_dispatch.h"
+#include "window/handler_dispatch.h"
 
 namespace quorvane::display {
 namespace {
@@ -14,7 +14,7 @@ struct PumpFailed {};
 
 class HandlerDispatchTest : public testing::Test {
  protected:
-  HandlerDispatch dispatch;
+  window::HandlerDispatch dispatch;
   int handled = 0;
 
   void deliver() {

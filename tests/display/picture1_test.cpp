@@ -12,8 +12,8 @@
 #include <variant>
 
 #include "core/run_time_error.h"
-#include "display/box_geometry.h"
 #include "display/form1.h"
+#include "window/box_geometry.h"
 
 namespace quorvane::display {
 namespace {
@@ -34,20 +34,20 @@ TEST(UserUnits, InteriorPixelsMapOntoTheBoxsScale) {
       {-12, -12, -0.6868980F, -0.46875F},  // held pointer above and left of the box
   };
   for (const UserUnitCase& c : cases) {
-    const UserPosition user = toUserUnits(c.column, c.row);
+    const window::UserPosition user = window::toUserUnits(c.column, c.row);
     EXPECT_NEAR(user.x, c.x, 1e-5F) << c.column;
     EXPECT_NEAR(user.y, c.y, 1e-6F) << c.row;
   }
-  EXPECT_EQ(toUserUnits(0, 309).y, 12.0703125F);  // exactly r / 25.6
+  EXPECT_EQ(window::toUserUnits(0, 309).y, 12.0703125F);  // exactly r / 25.6
 }
 
 // The scale to the last bit: a width a few units in the last place off moves
 // every X that the pace product is made from.
 TEST(UserUnits, WidthAndEdgeColumnsHaveTheirExactSinglePrecisionValues) {
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(userWidth), 0x416E1FEBU);              // 14.882792
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(userHeight), 0x41EEC000U);             // 29.84375
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(toUserUnits(1, 0).x), 0x3D6A7613U);    // 0.05724151
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(toUserUnits(259, 0).x), 0x416D3575U);  // 14.825551
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(window::userWidth), 0x416E1FEBU);            // 14.882792
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(window::userHeight), 0x41EEC000U);           // 29.84375
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(window::toUserUnits(1, 0).x), 0x3D6A7613U);  // 0.05724151
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(window::toUserUnits(259, 0).x), 0x416D3575U);  // 14.825551
 }
 
 class Picture1Events : public testing::Test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "display/platform_start.h"
+#include "display/platform/platform_start.h"
 
 namespace quorvane::display {
 namespace {

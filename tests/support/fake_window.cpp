@@ -1,23 +1,14 @@
 #include "tests/support/fake_window.h"
 
+#include <string>
 #include <utility>
+
+#include "core/run_time_error.h"
 
 namespace quorvane::testing {
 
-namespace {
-
-template <std::size_t... I>
-std::array<FakePicture, sizeof...(I)> makePictures(std::index_sequence<I...> /*unused*/) {
-  return {FakePicture(static_cast<int>(I) + 1)...};
-}
-
-}  // namespace
-
-FakeWindow::FakeWindow()
-    : pictures_(makePictures(std::make_index_sequence<core::WindowOperations::holderCount>{})) {}
-
-void FakeWindow::showPicture(const core::Picture& picture) {
-  const int entry = dynamic_cast<const FakePicture&>(picture).holderNumber() - 1;
+void FakeWindow::showPicture(core::Picture picture) {
+  const int entry = picture.holderNumber() - 1;
   shown_.push_back(entry);
   calls_.push_back("show " + std::to_string(entry));
 }
@@ -38,13 +29,12 @@ void FakeWindow::runEventPump() {
   }
 }
 
-const core::Picture& FakeWindow::pictureOfHolder(int holderNumber) const {
+core::Picture FakeWindow::pictureOfHolder(int holderNumber) const {
   calls_.push_back("load " + std::to_string(holderNumber));
-  return picture(holderNumber);
-}
-
-const FakePicture& FakeWindow::picture(int holderNumber) const {
-  return pictures_.at(static_cast<std::size_t>(holderNumber - 1));
+  if (holderNumber < 1 || holderNumber > holderCount) {
+    throw core::RunTimeError("there is no image holder Image" + std::to_string(holderNumber));
+  }
+  return core::Picture(holderNumber);
 }
 
 void FakeWindow::atPump(int pumpNumber, Input input) {

@@ -15,16 +15,6 @@
 
 namespace quorvane::testing {
 
-// A frame picture of the fake window: it only knows which holder it came from.
-class FakePicture : public core::Picture {
- public:
-  explicit FakePicture(int holderNumber) : holderNumber_(holderNumber) {}
-  int holderNumber() const { return holderNumber_; }
-
- private:
-  int holderNumber_;
-};
-
 // Thrown by the fake window's end operation, so a test can see that the
 // program would have ended there.
 class ProgramEnded : public std::exception {
@@ -38,11 +28,9 @@ class FakeWindow : public core::WindowOperations {
  public:
   using Input = std::function<void()>;
 
-  FakeWindow();
-
-  void showPicture(const core::Picture& picture) override;
+  void showPicture(core::Picture picture) override;
   void runEventPump() override;
-  const core::Picture& pictureOfHolder(int holderNumber) const override;
+  core::Picture pictureOfHolder(int holderNumber) const override;
 
   // Runs `input` inside pump number `pumpNumber` (counted from 1).
   void atPump(int pumpNumber, Input input);
@@ -55,13 +43,11 @@ class FakeWindow : public core::WindowOperations {
   int lastShownEntry() const { return shown_.empty() ? -1 : shown_.back(); }
   // Every call in order: "load 3", "show 0", "pump 1", ...
   const std::vector<std::string>& calls() const { return calls_; }
-  const FakePicture& picture(int holderNumber) const;
 
  protected:
   void clearSurfaceAndEnd() override;
 
  private:
-  std::array<FakePicture, core::WindowOperations::holderCount> pictures_;
   std::multimap<int, Input> inputs_;
   std::vector<int> shown_;
   mutable std::vector<std::string> calls_;

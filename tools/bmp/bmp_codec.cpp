@@ -8,7 +8,7 @@ namespace quorvane::pictures {
 
 namespace {
 
-using namespace display::frame_file;
+using namespace window::frame_file;
 
 void put(std::vector<std::uint8_t>& bytes, const HeaderField& field) {
   for (std::size_t i = 0; i < field.size; ++i) {

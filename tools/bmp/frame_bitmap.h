@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "display/frame_file.h"
+#include "window/frame_file.h"
 
 namespace quorvane::pictures {
 
@@ -17,8 +17,8 @@ namespace quorvane::pictures {
 // Pixel (0, 0) is the top-left one; y grows downward.
 class FrameBitmap {
  public:
-  static constexpr int width = display::frame_file::width;
-  static constexpr int height = display::frame_file::height;
+  static constexpr int width = window::frame_file::width;
+  static constexpr int height = window::frame_file::height;
 
   FrameBitmap();  // all white
 
@@ -39,7 +39,7 @@ class FrameBitmap {
 
 // A file that is not exactly the frame picture form. The message names the
 // file and the field that is wrong.
-using BmpFormatError = display::frame_file::FormatError;
+using BmpFormatError = window::frame_file::FormatError;
 
 // The 11222 bytes of the picture: 14-byte file header, 40-byte information
 // header, palette (0 black, 1 white), then rows bottom-up, 36 bytes each,

@@ -7,15 +7,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "window/frame_size.h"
+
 // The file form of a frame picture: the exact 11222-byte BMP that each image
 // holder carries and the drawing program writes. 260 x 310 pixels at one bit
 // each; a 14-byte file header, a 40-byte information header and a two-entry
 // palette (0 black, 1 white), then the rows bottom-up, 36 bytes each, the
 // leftmost pixel in the top bit, the padding bits zero.
-namespace quorvane::display::frame_file {
+namespace quorvane::window::frame_file {
 
-inline constexpr int width = 260;
-inline constexpr int height = 310;
+inline constexpr int width = frameWidth;
+inline constexpr int height = frameHeight;
 inline constexpr std::size_t fileSize = 11222;
 inline constexpr std::size_t pixelOffset = 62;
 inline constexpr std::size_t rowBytes = 36;                   // a stored row, padded to 4 bytes
@@ -76,4 +78,4 @@ inline std::size_t storedRowOffset(int y) {
 // x = 0. A set bit is palette entry 1, white.
 inline std::uint8_t bitMask(int x) { return static_cast<std::uint8_t>(0x80U >> (x % 8)); }
 
-}  // namespace quorvane::display::frame_file
+}  // namespace quorvane::window::frame_file

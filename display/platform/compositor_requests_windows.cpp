@@ -1,4 +1,4 @@
-#include "display/compositor_requests.h"
+#include "display/platform/compositor_requests.h"
 
 namespace quorvane::display {
 

@@ -1,6 +1,8 @@
 #pragma once
 
-namespace quorvane::display {
+#include "window/frame_size.h"
+
+namespace quorvane::window {
 
 // The window's interior: fixed, and covered by the display box.
 inline constexpr int windowWidth = 264;
@@ -14,10 +16,6 @@ inline constexpr int boxHeight = 768;
 inline constexpr int boxEdge = 2;
 inline constexpr int interiorWidth = boxWidth - 2 * boxEdge;
 inline constexpr int interiorHeight = boxHeight - 2 * boxEdge;
-
-// A frame picture, drawn 1:1 at the interior's top-left pixel.
-inline constexpr int frameWidth = 260;
-inline constexpr int frameHeight = 310;
 
 // The box's user coordinate system spans the interior: left 0, top 0, this
 // width and height. Pointer positions reach the mouse handlers in these units.
@@ -36,4 +34,4 @@ struct UserPosition {
 // interior map with the same scale (negative to the left and above).
 UserPosition toUserUnits(double column, double row);
 
-}  // namespace quorvane::display
+}  // namespace quorvane::window

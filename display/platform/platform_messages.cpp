@@ -1,4 +1,4 @@
-#include "display/platform_messages.h"
+#include "display/platform/platform_messages.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "display/error_output_hold.h"
-#include "display/platform_start.h"
+#include "display/platform/error_output_hold.h"
+#include "display/platform/platform_start.h"
 
 namespace quorvane::display {
 

@@ -1,4 +1,4 @@
-#include "display/platform_start.h"
+#include "display/platform/platform_start.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "display/error_report.h"
+#include "display/platform/error_report.h"
 
 namespace quorvane::display {
 

@@ -1,7 +1,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "display/error_report.h"
+#include "display/platform/error_report.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "display/error_output_hold.h"
+#include "display/platform/error_output_hold.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "display/fixed_window_hints.h"
+#include "display/platform/fixed_window_hints.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>

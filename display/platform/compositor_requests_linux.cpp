@@ -3,7 +3,7 @@
 
 #include <QGuiApplication>
 
-#include "display/compositor_requests.h"
+#include "display/platform/compositor_requests.h"
 
 namespace quorvane::display {
 

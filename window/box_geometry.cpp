@@ -1,6 +1,6 @@
-#include "display/box_geometry.h"
+#include "window/box_geometry.h"
 
-namespace quorvane::display {
+namespace quorvane::window {
 
 UserPosition toUserUnits(double column, double row) {
   // Worked at double precision, then rounded once to single precision.
@@ -8,4 +8,4 @@ UserPosition toUserUnits(double column, double row) {
           static_cast<float>(row * static_cast<double>(userHeight) / interiorHeight)};
 }
 
-}  // namespace quorvane::display
+}  // namespace quorvane::window

@@ -1,9 +1,9 @@
-#include "display/frame_file.h"
+#include "window/frame_file.h"
 
 #include <algorithm>
 #include <sstream>
 
-namespace quorvane::display::frame_file {
+namespace quorvane::window::frame_file {
 
 namespace {
 
@@ -49,4 +49,4 @@ void check(std::span<const std::uint8_t> bytes, const std::string& name) {
   }
 }
 
-}  // namespace quorvane::display::frame_file
+}  // namespace quorvane::window::frame_file

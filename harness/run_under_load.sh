@@ -2,7 +2,7 @@
 # Runs one end-to-end test binary over and over on two processors kept busy,
 # as a loaded 2-core CI machine is, to tell how often a rare failure comes.
 #
-#   tests/e2e/harness/run_under_load.sh OUT BINARY FILTER COPIES RUNS [CORES]
+#   harness/run_under_load.sh OUT BINARY FILTER COPIES RUNS [CORES]
 #
 # COPIES loops run at once, each running BINARY --gtest_filter=FILTER RUNS
 # times, all pinned to CORES (default 0,1) beside one busy loop per core.

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-namespace quorvane::display {
+namespace quorvane::window {
 
 // Runs the display box's event handlers, and only inside the event pump: an
 // event that Qt delivers at any other time (one sent straight to the box,
@@ -65,4 +65,4 @@ class HandlerDispatch {
   std::exception_ptr fault_;
 };
 
-}  // namespace quorvane::display
+}  // namespace quorvane::window
