@@ -65,6 +65,9 @@ Page custom ModePageShow ModePageLeave
   holds other things than ${NAME} gets a ${NAME} folder of its own inside it, so that removing \
   ${NAME} later leaves everything else there as it was."
 !insertmacro MUI_PAGE_DIRECTORY
+; Where the program went, when it is done: the folder may have got a
+; Quorvane folder of its own (see ChooseFolder).
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "${NAME} is installed in $INSTDIR."
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES

@@ -1,7 +1,6 @@
 // The Windows program under Wine, on the test's own X server with icewm: the
 // window, the keys, the mouse and the ends, as on Linux; the caption that
-// Windows draws, in Wine's own desktop window; and the installer, silently
-// in and out.
+// Windows draws, in Wine's own desktop window; a broken program folder.
 
 #include <gtest/gtest.h>
 
@@ -15,71 +14,30 @@
 #include <thread>
 
 #include "harness/program_test.h"
+#include "wine_prefix.h"
 
 namespace quorvane::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Wine starts its server and its services with the first program of a
-// prefix; the first start in a fresh prefix takes a while on a loaded machine.
-constexpr auto wineLimit = 180s;
+constexpr auto wineLimit = WinePrefix::limit;
 
-// One Wine prefix for the whole test binary, made fresh, and the zip
-// unpacked beside it into a folder of no particular name: the program runs
-// from wherever the folder is put.
-class WinePrefix : public ::testing::Environment {
+// The zip unpacked beside the Wine prefix into a folder of no particular
+// name: the program runs from wherever the folder is put.
+class UnpackedZip : public ::testing::Environment {
  public:
-  static const std::string& path() { return path_; }
   static const std::string& program() { return program_; }
 
   void SetUp() override {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under quorvane_run_under_x";
-    char pattern[] = "/tmp/quorvane-wine-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    path_ = std::string(pattern) + "/prefix";
-    const std::string unpacked = std::string(pattern) + "/unpacked here";
+    const std::string unpacked = (WinePrefix::scratch() / "unpacked here").string();
     ChildProcess unzip({"unzip", "-q", QUORVANE_WINDOWS_ZIP, "-d", unpacked}, SpawnOptions{});
     const auto unzipped = unzip.waitUntil(deadlineIn(wineLimit));
     ASSERT_TRUE(unzipped && unzipped->isSuccess()) << "unzip " << QUORVANE_WINDOWS_ZIP;
     program_ = unpacked + "/" QUORVANE_WINDOWS_FOLDER "/quorvane.exe";
-    const ExitStatus made = runWine({"wineboot", "-i"});
-    ASSERT_TRUE(made.isSuccess()) << "wineboot -i: " << made.describe();
-  }
-
-  void TearDown() override {
-    runWineServer("-k");
-    fs::remove_all(fs::path(path_).parent_path());
-  }
-
-  static std::vector<std::string> environment() {
-    return {"WINEPREFIX=" + path_, std::string("DISPLAY=") + std::getenv("DISPLAY")};
-  }
-
-  // Runs a Windows program (or a Wine tool) to its end.
-  static ExitStatus runWine(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), QUORVANE_WINE_RUN);
-    return runToEnd(arguments);
-  }
-
-  // wineserver -w waits until every process of the prefix has ended.
-  static ExitStatus runWineServer(const std::string& option) {
-    return runToEnd({"/usr/lib/wine/wineserver", option});
   }
 
  private:
-  static ExitStatus runToEnd(const std::vector<std::string>& argv) {
-    SpawnOptions options;
-    options.environment = environment();
-    options.environment.push_back("WINEDEBUG=-all");
-    ChildProcess child(argv, options);
-    if (auto status = child.waitUntil(deadlineIn(wineLimit))) {
-      return *status;
-    }
-    return child.stop();
-  }
-
-  static inline std::string path_;
   static inline std::string program_;
 };
 
@@ -91,7 +49,7 @@ class WineTest : public ProgramTest {
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     ASSERT_NE(display, nullptr) << "run under quorvane_run_under_x";
-    startOn(display, WinePrefix::program());
+    startOn(display, UnpackedZip::program());
   }
 
   void startOn(const std::string& display, const std::string& program) {
@@ -207,7 +165,7 @@ TEST_F(WineTest, ACloseRequestEndsWithStatusZero) {
 TEST(BrokenInstallTest, NoWindowSystemToStartIsSaidInAMessageBox) {
   const char* display = std::getenv("DISPLAY");
   ASSERT_NE(display, nullptr);
-  const fs::path whole = fs::path(WinePrefix::program()).parent_path();
+  const fs::path whole = fs::path(UnpackedZip::program()).parent_path();
   const fs::path broken = whole.parent_path() / "without platforms";
   fs::create_directory(broken);
   for (const auto& entry : fs::directory_iterator(whole)) {
@@ -250,7 +208,7 @@ TEST(VirtualDesktopTest, TheCaptionShowsTheTitleAndNoButton) {
   options.environment = WinePrefix::environment();
   options.ownProcessGroup = true;
   ChildProcess desktop(
-      {QUORVANE_WINE_RUN, "explorer", "/desktop=quorvane,400x420", WinePrefix::program()}, options);
+      {QUORVANE_WINE_RUN, "explorer", "/desktop=quorvane,400x420", UnpackedZip::program()}, options);
   screen.findWindow(desktop, deadlineIn(wineLimit), "quorvane - Wine desktop");
   const Deadline deadline = deadlineIn(wineLimit);
   bool located = false;
@@ -306,57 +264,12 @@ TEST(VirtualDesktopTest, TheCaptionShowsTheTitleAndNoButton) {
   WinePrefix::runWineServer("-k");
 }
 
-// The installer, as a user runs it with /S: the program folder, the
-// Start-menu shortcut and the uninstall entry; the installed program shows a
-// frame; the silent uninstall takes all three away again.
-TEST(InstallerTest, InstallsSilentlyRunsAndUninstallsSilentlyLeavingNothing) {
-  const fs::path drive = fs::path(WinePrefix::path()) / "drive_c";
-  const fs::path folder = drive / "Program Files" / "Quorvane";
-  const fs::path shortcut =
-      drive / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Quorvane.lnk";
-  const std::string entry = R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvane)";
-  const auto hasEntry = [&entry] {
-    return WinePrefix::runWine({"reg", "query", entry, "/v", "UninstallString"}).isSuccess();
-  };
-
-  ASSERT_TRUE(WinePrefix::runWine({QUORVANE_WINDOWS_INSTALLER, "/S"}).isSuccess());
-  WinePrefix::runWineServer("-w");
-  EXPECT_TRUE(fs::exists(folder / "quorvane.exe"));
-  EXPECT_TRUE(fs::exists(folder / "platforms" / "qwindows.dll"));
-  EXPECT_TRUE(fs::exists(shortcut)) << shortcut;
-  EXPECT_TRUE(hasEntry()) << "no uninstall entry";
-
-  {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_NE(display, nullptr);
-    XConnection x(display);
-    ProgramScreen screen(x);
-    std::vector<std::string> session = WinePrefix::environment();
-    session.push_back("QUORVANE_WINE_PROGRAM=" + (folder / "quorvane.exe").string());
-    RunningProgram installed(QUORVANE_WINE_RUN, session);
-    screen.findWindow(installed.process(), deadlineIn(wineLimit));
-    EXPECT_TRUE(screen.nextEntry(std::nullopt, deadlineIn(wineLimit)).has_value())
-        << "the installed program showed no frame exactly";
-    screen.requestClose();
-    const auto status = installed.process().waitUntil(deadlineIn(endLimit));
-    EXPECT_TRUE(status && status->isSuccess());
-  }
-  WinePrefix::runWineServer("-w");
-
-  // The uninstaller copies itself away and runs from there, so the end is
-  // waited for through the prefix's server.
-  ASSERT_TRUE(WinePrefix::runWine({(folder / "uninstall.exe").string(), "/S"}).isSuccess());
-  WinePrefix::runWineServer("-w");
-  EXPECT_FALSE(fs::exists(folder)) << "left: " << folder;
-  EXPECT_FALSE(fs::exists(shortcut)) << "left: " << shortcut;
-  EXPECT_FALSE(hasEntry()) << "the uninstall entry is left";
-}
-
 }  // namespace
 }  // namespace quorvane::e2e
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new quorvane::e2e::WinePrefix);
+  ::testing::AddGlobalTestEnvironment(new quorvane::e2e::UnpackedZip);
   return RUN_ALL_TESTS();
 }
