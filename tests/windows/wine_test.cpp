@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <thread>
 
 #include "harness/program_test.h"
@@ -158,43 +159,90 @@ TEST_F(WineTest, ACloseRequestEndsWithStatusZero) {
   expectCleanEnd();
 }
 
-// A windowed program has no console. Where the program's folder has lost its
-// platforms folder, so that no window system can start, a message box says
-// so (Qt's own, on Windows) and the program ends with status 1 once the box
-// is closed, rather than vanishing without a word.
-TEST(BrokenInstallTest, NoWindowSystemToStartIsSaidInAMessageBox) {
+// A windowed program has no console. Where no window system can start, Qt
+// shows a message box of its own (captioned with the program file's name),
+// and once it is closed the program shows its own ending line, the one it
+// writes to the error output, in a box captioned "Quorvane"; it ends with
+// status 1 once that box is closed too, rather than vanishing without a word.
+struct BrokenStart {
+  const char* name;
+  bool withoutPlatformsFolder;  // the program's folder, its platforms folder lost
+  // QT_QPA_PLATFORM in the user's Windows environment (HKCU\Environment, as
+  // the system's settings set it: Wine hands no QT_ variable of Linux's on).
+  const char* platforms;
+  const char* line;  // the program's ending line, as its error output has it
+};
+
+void PrintTo(const BrokenStart& start, std::ostream* out) { *out << start.name; }
+
+class BrokenStartTest : public ::testing::TestWithParam<BrokenStart> {};
+
+// Waits for the box titled `caption`, checks that the program waits for it,
+// and closes it with its OK button.
+void closeBox(XConnection& x, XTestInput& input, ChildProcess& program, const std::string& caption) {
+  ProgramScreen box(x);
+  box.findWindow(program, deadlineIn(wineLimit), caption);
+  EXPECT_FALSE(program.poll().has_value()) << "ended without waiting for the box to be closed";
+  XSetInputFocus(x.get(), box.window(), RevertToParent, CurrentTime);
+  XSync(x.get(), False);
+  ASSERT_TRUE(box.waitForKeyboardFocus(deadlineIn(startLimit))) << caption;
+  input.tapKey(XK_Return);
+}
+
+TEST_P(BrokenStartTest, QtsBoxThenTheProgramsOwnLineInABoxThenStatusOne) {
   const char* display = std::getenv("DISPLAY");
   ASSERT_NE(display, nullptr);
-  const fs::path whole = fs::path(UnpackedZip::program()).parent_path();
-  const fs::path broken = whole.parent_path() / "without platforms";
-  fs::create_directory(broken);
-  for (const auto& entry : fs::directory_iterator(whole)) {
-    if (entry.path().filename() != "platforms") {
-      fs::create_symlink(entry.path(), broken / entry.path().filename());
+  fs::path program = UnpackedZip::program();
+  const fs::path broken = WinePrefix::scratch() / "without platforms";
+  if (GetParam().withoutPlatformsFolder) {
+    const fs::path whole = program.parent_path();
+    fs::create_directory(broken);
+    for (const auto& entry : fs::directory_iterator(whole)) {
+      if (entry.path().filename() != "platforms") {
+        fs::create_symlink(entry.path(), broken / entry.path().filename());
+      }
     }
+    program = broken / "quorvane.exe";
+  }
+  const std::string userEnvironment = R"(HKCU\Environment)";
+  if (GetParam().platforms != nullptr) {
+    ASSERT_TRUE(WinePrefix::runWine({"reg", "add", userEnvironment, "/v", "QT_QPA_PLATFORM", "/d",
+                                     GetParam().platforms, "/f"})
+                    .isSuccess());
   }
   XConnection x(display);
   XTestInput input(x);
-  ProgramScreen screen(x);
+  CaptureFile errors;
   SpawnOptions options;
   options.environment = WinePrefix::environment();
-  options.environment.push_back("QUORVANE_WINE_PROGRAM=" + (broken / "quorvane.exe").string());
+  options.environment.push_back("QUORVANE_WINE_PROGRAM=" + program.string());
+  options.stderrFd = errors.fd();
   options.ownProcessGroup = true;
-  ChildProcess program({QUORVANE_WINE_RUN}, options);
-  // The box's caption is the program's name.
-  screen.findWindow(program, deadlineIn(wineLimit), "quorvane");
-  EXPECT_FALSE(program.poll().has_value()) << "ended without waiting for the box to be closed";
+  ChildProcess running({QUORVANE_WINE_RUN}, options);
 
-  XSetInputFocus(x.get(), screen.window(), RevertToParent, CurrentTime);
-  XSync(x.get(), False);
-  ASSERT_TRUE(screen.waitForKeyboardFocus(deadlineIn(startLimit)));
-  input.tapKey(XK_Return);  // the box's OK button
-  const auto status = program.waitUntil(deadlineIn(wineLimit));
-  ASSERT_TRUE(status.has_value()) << "still running after the box was closed";
+  ASSERT_NO_FATAL_FAILURE(closeBox(x, input, running, "quorvane"));
+  ASSERT_NO_FATAL_FAILURE(closeBox(x, input, running, "Quorvane"));
+  const auto status = running.waitUntil(deadlineIn(wineLimit));
+  ASSERT_TRUE(status.has_value()) << "still running after the boxes were closed";
   EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
+  // The line the box showed, on the error output as well, with Windows' line end.
+  EXPECT_EQ(errors.text(), std::string(GetParam().line) + "\r\n");
   WinePrefix::runWineServer("-k");
   fs::remove_all(broken);
+  if (GetParam().platforms != nullptr) {
+    WinePrefix::runWine({"reg", "delete", userEnvironment, "/v", "QT_QPA_PLATFORM", "/f"});
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , BrokenStartTest,
+    ::testing::Values(
+        BrokenStart{"PlatformsFolderMissing", true, nullptr,
+                    "quorvane: cannot open a display: Qt has no platform plugin \"windows\""},
+        // A platform the folder does not hold, named by the user.
+        BrokenStart{"APlatformTheFolderLacks", false, "offscreen",
+                    "quorvane: cannot open a display: Qt has no platform plugin \"offscreen\""}),
+    [](const auto& start) { return std::string(start.param.name); });
 
 // In Wine's virtual-desktop mode Wine draws the Windows frame itself, as
 // Windows would: the caption holds the title and nothing at its right end,
