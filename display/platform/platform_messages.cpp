@@ -120,8 +120,7 @@ void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
     if (meaning == QtMessageMeaning::platformAttempt) {
       state.attempts.push_back(message);
     } else {
-      state.held.push_back(
-          {true, type, context.category != nullptr ? context.category : "", text});
+      state.held.push_back({true, type, context.category != nullptr ? context.category : "", text});
     }
     return;
   }

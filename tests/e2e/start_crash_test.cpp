@@ -13,10 +13,10 @@ namespace quorvane::e2e {
 namespace {
 
 TEST(StartCrashTest, ACrashInsideThePlatformsStartIsReportedOnTheErrorOutput) {
-  RunningProgram program(QUORVANE_PROGRAM,
-                         {"QT_QPA_PLATFORM=crashing",
-                          "QT_QPA_PLATFORM_PLUGIN_PATH=" QUORVANE_CRASHING_PLATFORM_DIR},
-                         RunningProgram::Priority::normal);
+  RunningProgram program(
+      QUORVANE_PROGRAM,
+      {"QT_QPA_PLATFORM=crashing", "QT_QPA_PLATFORM_PLUGIN_PATH=" QUORVANE_CRASHING_PLATFORM_DIR},
+      RunningProgram::Priority::normal);
   const auto status = program.process().waitUntil(deadlineIn(endLimit));
   ASSERT_TRUE(status.has_value()) << "the program did not end";
   const std::string said = program.errorOutput();
@@ -30,7 +30,8 @@ TEST(StartCrashTest, ACrashInsideThePlatformsStartIsReportedOnTheErrorOutput) {
   EXPECT_NE(report, std::string::npos) << "no sanitizer report:\n" << said;
   EXPECT_LT(own, report) << said;
   EXPECT_NE(said.find("QApplicationPrivate::init", report), std::string::npos)
-      << "the fault was not inside QApplication's construction:\n" << said;
+      << "the fault was not inside QApplication's construction:\n"
+      << said;
   EXPECT_FALSE(status->isSuccess()) << status->describe();
 #else
   EXPECT_FALSE(status->exited) << status->describe() << "\n" << said;

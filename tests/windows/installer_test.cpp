@@ -10,13 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
-#include <cctype>
 #include <sstream>
 
 #include "harness/program_test.h"
@@ -145,9 +145,9 @@ std::string shortcutTarget(const fs::path& link) {
   std::ifstream in(link, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const auto u16 = [&](std::size_t at) {
-    return at + 2 <= bytes.size()
-               ? std::size_t(std::uint8_t(bytes[at])) | std::size_t(std::uint8_t(bytes[at + 1])) << 8
-               : std::size_t{0};
+    return at + 2 <= bytes.size() ? std::size_t(std::uint8_t(bytes[at])) |
+                                        std::size_t(std::uint8_t(bytes[at + 1])) << 8
+                                  : std::size_t{0};
   };
   const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
   if (bytes.size() < 0x4C || u32(0) != 0x4C) {

@@ -179,7 +179,8 @@ class BrokenStartTest : public ::testing::TestWithParam<BrokenStart> {};
 
 // Waits for the box titled `caption`, checks that the program waits for it,
 // and closes it with its OK button.
-void closeBox(XConnection& x, XTestInput& input, ChildProcess& program, const std::string& caption) {
+void closeBox(XConnection& x, XTestInput& input, ChildProcess& program,
+              const std::string& caption) {
   ProgramScreen box(x);
   box.findWindow(program, deadlineIn(wineLimit), caption);
   EXPECT_FALSE(program.poll().has_value()) << "ended without waiting for the box to be closed";
@@ -256,7 +257,8 @@ TEST(VirtualDesktopTest, TheCaptionShowsTheTitleAndNoButton) {
   options.environment = WinePrefix::environment();
   options.ownProcessGroup = true;
   ChildProcess desktop(
-      {QUORVANE_WINE_RUN, "explorer", "/desktop=quorvane,400x420", UnpackedZip::program()}, options);
+      {QUORVANE_WINE_RUN, "explorer", "/desktop=quorvane,400x420", UnpackedZip::program()},
+      options);
   screen.findWindow(desktop, deadlineIn(wineLimit), "quorvane - Wine desktop");
   const Deadline deadline = deadlineIn(wineLimit);
   bool located = false;
