@@ -62,11 +62,18 @@ DisplaySurroundings& surroundings() {
   return found;
 }
 
+// Set on the thread that is showing the ending line. On Windows the message
+// box runs a message loop of its own, which may hand this thread's windows a
+// message that makes Qt say something more: that comes back here with the
+// routing's lock already held by this thread, and is dropped.
+thread_local bool leaving = false;
+
 // Shows the program's ending line and leaves at once with status 1: no exit
 // handlers and no static destructors, which other threads of Qt's may still
 // be using, and no return into Qt's abort.
 // Called with the routing's lock held.
 [[noreturn]] void leaveWith(const std::string& line) {
+  leaving = true;
   showEndingLine(line);
   std::_Exit(EXIT_FAILURE);
 }
@@ -89,6 +96,9 @@ void writeLibraryLine(const std::string& text) {
 // A library's own message: held with Qt's while the platform opens (it tells
 // of a platform that may yet fail), else written as it comes.
 void handleLibraryMessage(const std::string& text) {
+  if (leaving) {
+    return;
+  }
   Routing& state = routing();
   std::unique_lock guard(state.lock);
   if (state.opening) {
@@ -100,6 +110,9 @@ void handleLibraryMessage(const std::string& text) {
 }
 
 void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (leaving) {
+    return;
+  }
   const std::string message = text.toStdString();
   const QtMessageMeaning meaning = meaningOf(message);
   Routing& state = routing();
