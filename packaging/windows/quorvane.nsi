@@ -7,8 +7,8 @@
 ;   setup.exe /S /CurrentUser     %LOCALAPPDATA%\Programs\Quorvane, the user's Start menu, HKCU
 ;   setup.exe /S /AllUsers        Program Files\Quorvane, everyone's Start menu, HKLM
 ;   setup.exe /S                  as the install that is there already, else just for me
-;   /D=FOLDER (last)              another folder; one that holds other things than an
-;                                 install of this program gets a Quorvane folder inside it
+;   /D=FOLDER (last)              another folder; one that holds other things (not an
+;                                 install of this program) gets a Quorvane folder inside it
 ;   uninstall.exe [/S]            removes what the installer wrote, by name
 ;
 ; makensis -DVERSION=x.y -DSOURCE=folder -DICON=file.ico -DOUTFILE=file quorvane.nsi
@@ -62,7 +62,7 @@ Var ModePage.Me
 
 Page custom ModePageShow ModePageLeave
 !define MUI_DIRECTORYPAGE_TEXT_TOP "Setup will install ${NAME} in the folder below. A folder that \
-  holds other things than ${NAME} gets a ${NAME} folder of its own inside it, so that removing \
+  already holds other things gets a ${NAME} folder of its own inside it, so that removing \
   ${NAME} later leaves everything else there as it was."
 !insertmacro MUI_PAGE_DIRECTORY
 ; Where the program went, when it is done: the folder may have got a
@@ -214,9 +214,10 @@ FunctionEnd
 
 ; --- Where --------------------------------------------------------------
 
-; An install of this program, or a folder named after it, is used as it is;
-; any other folder gets a folder of the program's own inside it, so that the
-; program's files never mix with anyone else's.
+; A folder that holds other things gets a folder of the program's own inside
+; it, so that the program's files never mix with anyone else's. Used as it
+; is: an install of this program, a folder named after it, and a folder that
+; is empty or not there yet.
 Function ChooseFolder
   ${Do}
     StrCpy $0 $INSTDIR 1 -1
@@ -230,7 +231,29 @@ Function ChooseFolder
     Return
   ${EndIf}
   ${GetFileName} $INSTDIR $0
-  ${If} $0 != "${NAME}"
+  ${If} $0 == "${NAME}"
+    Return
+  ${EndIf}
+  ; Anything in it but . and ..?
+  StrCpy $2 0
+  ClearErrors
+  FindFirst $0 $1 "$INSTDIR\*"
+  ${Do}
+    ${If} ${Errors}
+    ${OrIf} $1 == ""
+      ${Break}
+    ${EndIf}
+    ${If} $1 != "."
+    ${AndIf} $1 != ".."
+      StrCpy $2 1
+      ${Break}
+    ${EndIf}
+    ClearErrors
+    FindNext $0 $1
+  ${Loop}
+  FindClose $0
+  ClearErrors
+  ${If} $2 == 1
     StrCpy $INSTDIR "$INSTDIR\${NAME}"
   ${EndIf}
 FunctionEnd

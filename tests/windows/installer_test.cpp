@@ -383,6 +383,26 @@ TEST(InstallerFolderTest, SomeoneElsesFilesInTheChosenFolderAndInTheInstallSurvi
   fs::remove_all(tools);
 }
 
+// A folder that is not there yet, or is empty, is taken as it is, and goes
+// again with the program. (No space in the names: a Linux argument with one
+// reaches the installer in quotes, and NSIS reads /D= only without them.)
+TEST(InstallerFolderTest, AFolderNotThereYetOrEmptyIsUsedAsItIs) {
+  const fs::path notThere = WinePrefix::drive() / "users" / "Public" / "ValveViewer";
+  const fs::path empty = WinePrefix::drive() / "users" / "Public" / "Empty";
+  fs::create_directories(empty);
+  for (const fs::path& folder : {notThere, empty}) {
+    ASSERT_NO_FATAL_FAILURE(install({"/CurrentUser", "/D=" + WinePrefix::windowsPath(folder)}));
+    EXPECT_TRUE(fs::exists(folder / "quorvane.exe")) << "not installed into " << folder;
+    EXPECT_FALSE(fs::exists(folder / "Quorvane")) << folder;
+    const std::string entry = std::string("HKCU\\") + entryKey;
+    EXPECT_EQ(registryValue(entry, "InstallLocation"), WinePrefix::windowsPath(folder));
+    const auto quiet = registryValue(entry, "QuietUninstallString");
+    ASSERT_TRUE(quiet.has_value());
+    ASSERT_NO_FATAL_FAILURE(uninstall(*quiet));
+    EXPECT_FALSE(fs::exists(folder)) << "left: " << folder;
+  }
+}
+
 }  // namespace
 }  // namespace quorvane::e2e
 
