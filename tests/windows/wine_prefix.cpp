@@ -1,5 +1,9 @@
 #include "wine_prefix.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 namespace quorvane::e2e {
@@ -43,7 +47,44 @@ void WinePrefix::SetUp() {
 
 void WinePrefix::TearDown() {
   runWineServer("-k");
+  const std::vector<fs::path> serverFolders = serverFoldersOfThePrefix();
   fs::remove_all(scratch());
+  // Wine's server keeps a folder for the prefix (its socket and lock, named
+  // by the prefix folder's device and inode) in a folder of its own under
+  // /tmp, and leaves both behind when it ends. The prefix is gone, so nothing
+  // will use them again.
+  for (const fs::path& folder : serverFolders) {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    if (folder.parent_path().filename().string().starts_with("wine-")) {
+      fs::remove(folder.parent_path(), ignored);  // only if it is empty
+    }
+  }
+  for (const fs::path& folder : serverFolders) {
+    EXPECT_FALSE(fs::exists(folder)) << folder << ", Wine's server folder, is left behind";
+  }
+}
+
+std::vector<fs::path> WinePrefix::serverFoldersOfThePrefix() {
+  struct stat prefix {};
+  if (::stat(path_.c_str(), &prefix) != 0) {
+    return {};
+  }
+  char name[64];
+  std::snprintf(name, sizeof name, "server-%llx-%llx",
+                static_cast<unsigned long long>(prefix.st_dev),
+                static_cast<unsigned long long>(prefix.st_ino));
+  std::vector<fs::path> found;
+  const std::string ownFolder = ".wine-" + std::to_string(::getuid());
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/tmp", error)) {
+    const std::string folder = entry.path().filename().string();
+    if ((folder.starts_with("wine-") || folder == ownFolder) &&
+        fs::exists(entry.path() / name, error)) {
+      found.push_back(entry.path() / name);
+    }
+  }
+  return found;
 }
 
 std::vector<std::string> WinePrefix::environment() {

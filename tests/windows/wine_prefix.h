@@ -40,6 +40,9 @@ class WinePrefix : public ::testing::Environment {
   static ExitStatus runWineServer(const std::string& option);
 
  private:
+  // Wine's server folders for this prefix, wherever Wine put them under /tmp.
+  static std::vector<std::filesystem::path> serverFoldersOfThePrefix();
+
   static inline std::filesystem::path path_;
 };
 
