@@ -76,8 +76,7 @@ void PageBox::deliver(const Event& event) {
 }
 
 void PageBox::deliverPress(const Event& event) {
-  const double room =
-      event.pointer == PointerKind::touch ? doubleTapDistance : doubleClickDistance;
+  const double room = event.pointer == PointerKind::touch ? doubleTapDistance : doubleClickDistance;
   const bool secondPress = lastPress_ && event.time - lastPress_->time < doubleClickTime &&
                            std::hypot(event.x - lastPress_->x, event.y - lastPress_->y) <= room;
   if (secondPress) {

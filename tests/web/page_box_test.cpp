@@ -78,15 +78,14 @@ TEST_P(PageBoxMove, ReachesMouseMoveInUserUnitsOrNotAtAll) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, PageBoxMove,
-    ::testing::Values(
-        MoveCase{"interior's top-left pixel", 2.0, 2.0, false, 0.0F},
-        MoveCase{"within that pixel", 2.9, 2.9, false, 0.0F},
-        MoveCase{"last visible pixel", 261.5, 311.5, false, paceAt(259, 309)},
-        MoveCase{"left edge", 1.5, 50, false, std::nullopt},
-        MoveCase{"right edge", 262.0, 50, false, std::nullopt},
-        MoveCase{"top edge, held", 50, 0.5, true, std::nullopt},
-        MoveCase{"held left of the box", -8.0, 12.0, true, paceAt(-10, 10)},
-        MoveCase{"left of the box, not held", -8.0, 12.0, false, std::nullopt}),
+    ::testing::Values(MoveCase{"interior's top-left pixel", 2.0, 2.0, false, 0.0F},
+                      MoveCase{"within that pixel", 2.9, 2.9, false, 0.0F},
+                      MoveCase{"last visible pixel", 261.5, 311.5, false, paceAt(259, 309)},
+                      MoveCase{"left edge", 1.5, 50, false, std::nullopt},
+                      MoveCase{"right edge", 262.0, 50, false, std::nullopt},
+                      MoveCase{"top edge, held", 50, 0.5, true, std::nullopt},
+                      MoveCase{"held left of the box", -8.0, 12.0, true, paceAt(-10, 10)},
+                      MoveCase{"left of the box, not held", -8.0, 12.0, false, std::nullopt}),
     [](const ::testing::TestParamInfo<MoveCase>& test) {
       std::string name;
       for (const char* p = test.param.where; *p != '\0'; ++p) {

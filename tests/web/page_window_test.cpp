@@ -25,7 +25,9 @@ class RecordingSurface final : public web::PageSurface {
     held.push_back(holderNumber);
     pictures[static_cast<std::size_t>(holderNumber - 1)].assign(pixels.begin(), pixels.end());
   }
-  void showPicture(int holderNumber) override { calls.push_back("show " + std::to_string(holderNumber)); }
+  void showPicture(int holderNumber) override {
+    calls.push_back("show " + std::to_string(holderNumber));
+  }
   void clearBox() override { calls.emplace_back("clear"); }
   void ended() override { calls.emplace_back("ended"); }
   void failed(const std::string& report) override { calls.push_back("failed " + report); }
@@ -36,9 +38,10 @@ class RecordingSurface final : public web::PageSurface {
 };
 
 std::vector<std::uint8_t> committedPicture(int holderNumber) {
-  const std::string name = std::string("image") + (holderNumber < 10 ? "0" : "") +
-                           std::to_string(holderNumber) + ".bmp";
-  std::ifstream in(std::filesystem::path(QUORVANE_SOURCE_DIR) / "pictures" / name, std::ios::binary);
+  const std::string name =
+      std::string("image") + (holderNumber < 10 ? "0" : "") + std::to_string(holderNumber) + ".bmp";
+  std::ifstream in(std::filesystem::path(QUORVANE_SOURCE_DIR) / "pictures" / name,
+                   std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -66,14 +69,16 @@ TEST(PageWindow, HandsThePageEachPictureDecodedOnceBlackAndWhiteRowsFromTheTop) 
   namespace form = window::frame_file;
   for (const int holder : {1, 20, 36}) {
     const std::vector<std::uint8_t> file = committedPicture(holder);
-    const std::vector<std::uint32_t>& pixels = surface.pictures[static_cast<std::size_t>(holder - 1)];
+    const std::vector<std::uint32_t>& pixels =
+        surface.pictures[static_cast<std::size_t>(holder - 1)];
     ASSERT_EQ(pixels.size(), 260U * 310U);
     int wrong = 0;
     for (int y = 0; y < 310; ++y) {
       for (int x = 0; x < 260; ++x) {
         const bool white = (file[form::storedRowOffset(y) + static_cast<std::size_t>(x / 8)] &
                             form::bitMask(x)) != 0;
-        wrong += pixels[static_cast<std::size_t>(y * 260 + x)] != (white ? 0xFFFFFFFFU : 0xFF000000U);
+        wrong +=
+            pixels[static_cast<std::size_t>(y * 260 + x)] != (white ? 0xFFFFFFFFU : 0xFF000000U);
       }
     }
     EXPECT_EQ(wrong, 0) << "holder " << holder;

@@ -59,8 +59,23 @@ var quorvanePage = (function () {
     canvas.style.height = (windowHeight * scale) / ratio + 'px';
     frameElement.style.width = width;
     context.imageSmoothingEnabled = false;
+    snapToDevicePixels(ratio);
     paintEdge();
     paintInterior();
+  }
+
+  // Moves the canvas by less than a device pixel, where the page's layout
+  // (the centring, the caption's height at a fractional ratio) would put it
+  // between device pixels: each pixel of the box stays whole device pixels.
+  function snapToDevicePixels(ratio) {
+    canvas.style.left = '0px';
+    canvas.style.top = '0px';
+    var r = canvas.getBoundingClientRect();
+    var offset = function (position) {
+      return (Math.round(position * ratio) - position * ratio) / ratio;
+    };
+    canvas.style.left = offset(r.left + window.scrollX) + 'px';
+    canvas.style.top = offset(r.top + window.scrollY) + 'px';
   }
 
   function fill(colour, x, y, w, h) {
@@ -142,13 +157,18 @@ var quorvanePage = (function () {
     }
   }
 
+  // The start-up sequence runs in a frame callback and the first pass in the
+  // next one, so that the first frame is on screen for a refresh before the
+  // second replaces it.
   function start() {
     line.textContent = '';
     setButtons(true);
     running = true;
-    if (_quorvane_start()) {
-      requestAnimationFrame(frame);
-    }
+    requestAnimationFrame(function () {
+      if (_quorvane_start()) {
+        requestAnimationFrame(frame);
+      }
+    });
   }
 
   // The key codes the display box receives for a key: ESC, Enter and
