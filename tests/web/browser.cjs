@@ -94,8 +94,15 @@ function framePictures(folder) {
 // draw of the picture already there is not a new one, unless the box was
 // cleared in between.
 function recordDraws() {
-  const record = { draws: [], pictures: [], sources: [], onCanvas: null };
+  const record = { draws: [], pictures: [], sources: [], onCanvas: null, frames: [] };
   window.quorvaneDrawRecord = record;
+  // The page's frame callbacks, each with its time (the same for every
+  // callback of one refresh).
+  const requestFrame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => requestFrame((now) => {
+    record.frames.push(now);
+    callback(now);
+  });
   const fillRect = CanvasRenderingContext2D.prototype.fillRect;
   CanvasRenderingContext2D.prototype.fillRect = function (...args) {
     if (this.canvas && this.canvas.id === 'box' && args[2] >= 260 && args[3] >= 300) {
@@ -121,9 +128,15 @@ function recordDraws() {
         }
         record.pictures.push(btoa(text));
       }
-      // The frame callback's time (the animation timeline's, the same for
-      // every callback of one refresh), not the moment the draw was made.
-      record.draws.push({ picture: index, time: document.timeline.currentTime });
+      // Drawn in the page's frame callback: its number and time.
+      const frame = record.frames.length - 1;
+      record.draws.push({ picture: index, frame, time: record.frames[frame] });
+      if (record.draws.length === 1) {
+        // The next frame callback comes once this frame has gone to the screen.
+        requestFrame((now) => {
+          record.frameAfterFirst = now;
+        });
+      }
     }
     return drawImage.call(this, source, ...rest);
   };
@@ -145,8 +158,9 @@ async function openViewer(browser, url, viewport = { width: 800, height: 700, de
   return { page, errors };
 }
 
-// The draws so far, each as the frame-table entry (0..35) it showed and the
-// time of its frame callback, in milliseconds since the navigation began; `frames` from
+// The draws so far, each as the frame-table entry (0..35) it showed, the
+// number of the page's frame callback it came in (from 0) and that
+// callback's time in milliseconds since the navigation began; `frames` from
 // framePictures. A picture that is none of the 36 frames is entry -1.
 async function drawsSoFar(page, frames) {
   const record = await page.evaluate(() => ({
@@ -154,8 +168,11 @@ async function drawsSoFar(page, frames) {
     pictures: window.quorvaneDrawRecord.pictures,
   }));
   const entries = record.pictures.map((picture) => frames.indexOf(picture));
-  return record.draws.map((draw) => ({ entry: entries[draw.picture], time: draw.time }));
+  return record.draws.map((draw) => ({ entry: entries[draw.picture], frame: draw.frame, time: draw.time }));
 }
+
+// The times of the page's frame callbacks so far.
+const frameTimes = (page) => page.evaluate(() => window.quorvaneDrawRecord.frames);
 
 // Waits until `done(draws)` holds, polling; gives up after `seconds`.
 async function waitForDraws(page, frames, done, what, seconds = 20) {
@@ -233,6 +250,7 @@ module.exports = {
   decodePng,
   drawsSoFar,
   framePictures,
+  frameTimes,
   launch,
   openViewer,
   servePage,

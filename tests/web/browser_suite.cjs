@@ -133,18 +133,23 @@ test('shows an exact frame at once, then the frames forward at the start pace', 
 
     const d = await waitFor(page, (all) => all.length >= 12, 'eleven passes');
     assert.deepEqual(d.slice(0, 12).map((x) => x.entry), [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11]);
-    // Each pass waits as long as its count, from the first pass on; ten
-    // passes of a loaded machine's browser still come within twice that.
+    // Each pass comes no sooner than its count's time from the first pass on,
+    // and in the first frame callback once the pass before it has had that
+    // time: the callback before it came sooner.
+    const callbacks = await web.frameTimes(page);
     for (let i = 2; i < 12; ++i) {
       assert.ok(d[i].time - d[1].time >= (i - 1) * startPassTime - 0.01,
                 `pass ${i} came ${d[i].time - d[1].time} ms after the first`);
+      assert.ok(callbacks[d[i].frame - 1] < d[i - 1].time + startPassTime,
+                `pass ${i} waited a refresh longer than its time`);
     }
-    assert.ok(d[11].time - d[1].time < 20 * startPassTime, 'ten passes within two seconds');
 
     if (screenshotFolder && browserName === 'chromium' && origin === 'http') {
-      await page.mouse.move(400, 600);
-      await page.screenshot({ path: path.join(screenshotFolder, 'web-page.png'),
-                              clip: { x: 0, y: 0, width: 288, height: 528 } });
+      const around = await page.$eval('main', (main) => {
+        const r = main.getBoundingClientRect();
+        return { x: r.left - 8, y: 0, width: r.width + 16, height: r.bottom + 8 };
+      });
+      await page.screenshot({ path: path.join(screenshotFolder, 'web-page.png'), clip: around });
     }
   });
 });
@@ -183,10 +188,12 @@ test('the pointer over the picture sets the pace', async () => {
     const corner = await boxPoint(page, 2, 2);  // X = 0 there: a pacing count of 0
     const { fresh } = await drawsAfter(page, () => page.mouse.move(corner.x, corner.y),
                                        (d) => d.length >= 21, 'twenty passes at the pointer pace');
+    // Once the move is taken, a pass in every frame callback, however fast
+    // the browser makes them.
     const run = fresh.slice(1, 21);
-    run.forEach((d, i) => i > 0 && assert.equal(d.entry, entryOf(run[i - 1].entry + 1, 0)));
-    const average = (run[19].time - run[0].time) / 19;
-    assert.ok(average < startPassTime / 2, `a pass every refresh, not ${average} ms apart`);
+    assert.deepEqual(steps(run.slice(1), run[0]), Array(19).fill(1), 'forward, a frame a pass');
+    assert.deepEqual(run.slice(1).map((d, i) => d.frame - run[i].frame), Array(19).fill(1),
+                     'a pass in every frame callback');
   });
 });
 
