@@ -98,6 +98,11 @@ function recordDraws() {
   window.quorvaneDrawRecord = record;
   // The page's frame callbacks, each with its time (the same for every
   // callback of one refresh).
+  // The presses and pointer moves as the page receives them, with their times.
+  record.presses = [];
+  record.moves = 0;
+  window.addEventListener('pointerdown', (event) => record.presses.push(event.timeStamp), true);
+  window.addEventListener('pointermove', () => ++record.moves, true);
   const requestFrame = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => requestFrame((now) => {
     record.frames.push(now);

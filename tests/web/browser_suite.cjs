@@ -186,11 +186,15 @@ test('the pointer over the picture sets the pace', async () => {
   await withViewer(async (page) => {
     await waitFor(page, (d) => d.length >= 2, 'the start');
     const corner = await boxPoint(page, 2, 2);  // X = 0 there: a pacing count of 0
-    const { fresh } = await drawsAfter(page, () => page.mouse.move(corner.x, corner.y),
-                                       (d) => d.length >= 21, 'twenty passes at the pointer pace');
-    // Once the move is taken, a pass in every frame callback, however fast
-    // the browser makes them.
-    const run = fresh.slice(1, 21);
+    const moves = () => page.evaluate(() => window.quorvaneDrawRecord.moves);
+    const movesBefore = await moves();
+    await page.mouse.move(corner.x, corner.y);
+    await page.waitForFunction((n) => window.quorvaneDrawRecord.moves > n, { polling: 10 }, movesBefore);
+    // The move has reached the page: the next pass takes it, and after that
+    // pass comes one in every frame callback, however fast the browser makes them.
+    const { fresh } = await drawsAfter(page, async () => {}, (d) => d.length >= 21,
+                                       'twenty passes at the pointer pace');
+    const run = fresh.slice(0, 20);
     assert.deepEqual(steps(run.slice(1), run[0]), Array(19).fill(1), 'forward, a frame a pass');
     assert.deepEqual(run.slice(1).map((d, i) => d.frame - run[i].frame), Array(19).fill(1),
                      'a pass in every frame callback');
@@ -226,12 +230,30 @@ test('a click enters mouse-drive mode, moves up and down step the frames, a clic
   });
 });
 
+// Presses twice at `p` with `pressTwice` and expects the end. The second
+// press must reach the page within the double-click time of the first (half
+// a second); where a loaded machine made it later, the two were two clicks,
+// and it tries again.
+async function expectDoubleEnds(page, p, pressTwice) {
+  for (let attempt = 1; ; ++attempt) {
+    const presses = (await page.evaluate(() => window.quorvaneDrawRecord.presses)).length;
+    await pressTwice(p);
+    const [first, second] = await page.evaluate((n) => window.quorvaneDrawRecord.presses.slice(n), presses);
+    if (second - first < 500 || attempt === 5) {
+      assert.ok(second - first < 500, `the presses came ${second - first} ms apart, five times over`);
+      await expectEnded(page);
+      return;
+    }
+    // The next press must not make a double-click with this one.
+    await page.waitForFunction((t) => performance.now() > t + 500, { polling: 50 }, second);
+  }
+}
+
 test('a double-click ends and a click starts again; ESC ends and Enter starts again', async () => {
   await withViewer(async (page) => {
     await waitFor(page, (d) => d.length >= 2, 'the start');
     const p = await boxPoint(page, 130, 150);
-    await page.mouse.click(p.x, p.y, { count: 2 });
-    await expectEnded(page);
+    await expectDoubleEnds(page, p, (at) => page.mouse.click(at.x, at.y, { count: 2 }));
     await expectStartedAgain(page, () => page.mouse.click(p.x, p.y));
     await page.keyboard.press('Escape');
     await expectEnded(page);
@@ -243,9 +265,10 @@ test('a double tap ends as a double-click does', async () => {
   await withViewer(async (page) => {
     await waitFor(page, (d) => d.length >= 2, 'the start');
     const p = await boxPoint(page, 100, 100);
-    await page.touchscreen.tap(p.x, p.y);
-    await page.touchscreen.tap(p.x, p.y);
-    await expectEnded(page);
+    await expectDoubleEnds(page, p, async (at) => {
+      await page.touchscreen.tap(at.x, at.y);
+      await page.touchscreen.tap(at.x, at.y);
+    });
   });
 });
 
