@@ -1,5 +1,7 @@
 #include "web/page_window.h"
 
+#include <algorithm>
+#include <array>
 #include <exception>
 #include <string>
 #include <utility>
@@ -34,24 +36,41 @@ std::string fileName(int holderNumber) {
          ".bmp";
 }
 
+namespace form = window::frame_file;
+
+// The eight pixels of each stored byte, its top bit the leftmost: a set bit
+// is palette entry 1, white.
+using EightPixels = std::array<std::uint32_t, 8>;
+constexpr std::array<EightPixels, 256> eightPixels = [] {
+  std::array<EightPixels, 256> table{};
+  for (unsigned stored = 0; stored < 256; ++stored) {
+    for (int x = 0; x < 8; ++x) {
+      table[stored][static_cast<std::size_t>(x)] = (stored & form::bitMask(x)) != 0 ? white : black;
+    }
+  }
+  return table;
+}();
+
 // Decodes one frame picture file, read by the program's reader of the frame
 // file form, into `pixels`.
 void decode(std::span<const std::uint8_t> file, const std::string& name,
             std::vector<std::uint32_t>& pixels) {
-  namespace form = window::frame_file;
   try {
     form::check(file, name);
   } catch (const form::FormatError& error) {
     throw core::RunTimeError(std::string("frame picture ") + error.what());
   }
   pixels.resize(static_cast<std::size_t>(form::width) * form::height);
-  auto pixel = pixels.begin();
+  std::uint32_t* pixel = pixels.data();
+  constexpr std::size_t wholeBytes = form::width / 8;
+  constexpr std::size_t lastPixels = form::width % 8;  // of the half-used last byte
   for (int y = 0; y < form::height; ++y) {
     const std::uint8_t* stored = file.data() + form::storedRowOffset(y);
-    for (int x = 0; x < form::width; ++x) {
-      // A set bit is palette entry 1, white.
-      *pixel++ = (stored[x / 8] & form::bitMask(x)) != 0 ? white : black;
+    for (std::size_t i = 0; i < wholeBytes; ++i, pixel += 8) {
+      std::copy_n(eightPixels[stored[i]].begin(), 8, pixel);
     }
+    std::copy_n(eightPixels[stored[wholeBytes]].begin(), lastPixels, pixel);
+    pixel += lastPixels;
   }
 }
 

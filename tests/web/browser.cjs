@@ -88,25 +88,30 @@ function framePictures(folder) {
 }
 
 // Runs in the page before its own script: every picture drawn into the
-// display box is recorded with the time and the picture, told by its pixels
-// (one byte a pixel, 1 for white, as framePictures gives them). The page
+// display box is recorded with the time and the picture. The page
 // draws the shown picture again when the box is laid out anew (a resize); a
 // draw of the picture already there is not a new one, unless the box was
 // cleared in between.
 function recordDraws() {
   const record = { draws: [], pictures: [], sources: [], onCanvas: null, frames: [] };
   window.quorvaneDrawRecord = record;
-  // The page's frame callbacks, each with its time (the same for every
-  // callback of one refresh).
-  // The presses and pointer moves as the page receives them, with their times.
+  // The presses (their times) and pointer moves as the page receives them.
   record.presses = [];
   record.moves = 0;
   window.addEventListener('pointerdown', (event) => record.presses.push(event.timeStamp), true);
   window.addEventListener('pointermove', () => ++record.moves, true);
+  // The page's frame callbacks, each with its time (the same for every
+  // callback of one refresh).
   const requestFrame = window.requestAnimationFrame.bind(window);
+  let inCallback = false;
   window.requestAnimationFrame = (callback) => requestFrame((now) => {
     record.frames.push(now);
-    callback(now);
+    inCallback = true;
+    try {
+      callback(now);
+    } finally {
+      inCallback = false;
+    }
   });
   const fillRect = CanvasRenderingContext2D.prototype.fillRect;
   CanvasRenderingContext2D.prototype.fillRect = function (...args) {
@@ -122,25 +127,20 @@ function recordDraws() {
       let index = record.sources.indexOf(source);
       if (index < 0) {
         index = record.sources.push(source) - 1;
-        const data = source.getContext('2d').getImageData(0, 0, source.width, source.height).data;
-        const bits = new Uint8Array(data.length / 4);
-        for (let i = 0; i < bits.length; ++i) {
-          bits[i] = data[4 * i] === 255 && data[4 * i + 1] === 255 && data[4 * i + 2] === 255 ? 1 : 0;
-        }
-        let text = '';
-        for (let i = 0; i < bits.length; i += 8192) {
-          text += String.fromCharCode.apply(null, bits.subarray(i, i + 8192));
-        }
-        record.pictures.push(btoa(text));
       }
-      // Drawn in the page's frame callback: its number and time.
-      const frame = record.frames.length - 1;
-      record.draws.push({ picture: index, frame, time: record.frames[frame] });
+      // Drawn in one of the page's frame callbacks (its number and time) or
+      // between them (no number, the time of the draw).
+      const frame = inCallback ? record.frames.length - 1 : null;
+      record.draws.push({ picture: index, frame, time: inCallback ? record.frames[frame] : performance.now() });
       if (record.draws.length === 1) {
-        // The next frame callback comes once this frame has gone to the screen.
-        requestFrame((now) => {
+        // The browser puts the drawing on screen at the end of the frame
+        // callbacks of this refresh, or of the next where it was drawn
+        // between them; the frame callback after that refresh comes once it is
+        // on screen.
+        const onScreen = (now) => {
           record.frameAfterFirst = now;
-        });
+        };
+        requestFrame(inCallback ? onScreen : () => requestFrame(onScreen));
       }
     }
     return drawImage.call(this, source, ...rest);
@@ -168,10 +168,25 @@ async function openViewer(browser, url, viewport = { width: 800, height: 700, de
 // callback's time in milliseconds since the navigation began; `frames` from
 // framePictures. A picture that is none of the 36 frames is entry -1.
 async function drawsSoFar(page, frames) {
-  const record = await page.evaluate(() => ({
-    draws: window.quorvaneDrawRecord.draws,
-    pictures: window.quorvaneDrawRecord.pictures,
-  }));
+  const record = await page.evaluate(() => {
+    // The pictures drawn for the first time since the last look, told by
+    // their pixels (read here, not while the page draws).
+    const r = window.quorvaneDrawRecord;
+    for (let i = r.pictures.length; i < r.sources.length; ++i) {
+      const source = r.sources[i];
+      const data = source.getContext('2d').getImageData(0, 0, source.width, source.height).data;
+      const bits = new Uint8Array(data.length / 4);
+      for (let j = 0; j < bits.length; ++j) {
+        bits[j] = data[4 * j] === 255 && data[4 * j + 1] === 255 && data[4 * j + 2] === 255 ? 1 : 0;
+      }
+      let text = '';
+      for (let j = 0; j < bits.length; j += 8192) {
+        text += String.fromCharCode.apply(null, bits.subarray(j, j + 8192));
+      }
+      r.pictures.push(btoa(text));
+    }
+    return { draws: r.draws, pictures: r.pictures };
+  });
   const entries = record.pictures.map((picture) => frames.indexOf(picture));
   return record.draws.map((draw) => ({ entry: entries[draw.picture], frame: draw.frame, time: draw.time }));
 }

@@ -157,18 +157,19 @@ var quorvanePage = (function () {
     }
   }
 
-  // The start-up sequence runs in a frame callback and the first pass in the
-  // next one, so that the first frame is on screen for a refresh before the
-  // second replaces it.
+  // The start-up sequence shows the first frame at once. The browser puts it
+  // on screen in its next refresh, whose frame callback comes just before;
+  // the first pass waits for the callback after that, so that the first
+  // frame is on screen for a refresh before the second replaces it.
   function start() {
     line.textContent = '';
     setButtons(true);
     running = true;
-    requestAnimationFrame(function () {
-      if (_quorvane_start()) {
+    if (_quorvane_start()) {
+      requestAnimationFrame(function () {
         requestAnimationFrame(frame);
-      }
-    });
+      });
+    }
   }
 
   // The key codes the display box receives for a key: ESC, Enter and
@@ -334,5 +335,27 @@ var quorvanePage = (function () {
     failed: failed,
   };
 })();
+
+// The wasm comes gzip-compressed inside the page (quorvanePackedWasm, base64);
+// the browser unpacks and compiles it.
+Module['instantiateWasm'] = function (imports, receiveInstance) {
+  var text = atob(quorvanePackedWasm);
+  var packed = new Uint8Array(text.length);
+  for (var i = 0; i < text.length; ++i) {
+    packed[i] = text.charCodeAt(i);
+  }
+  var unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  new Response(unpacked).arrayBuffer()
+    .then(function (bytes) {
+      return WebAssembly.instantiate(bytes, imports);
+    })
+    .then(function (result) {
+      receiveInstance(result.instance);
+    })
+    .catch(function (error) {
+      quorvanePage.failed('quorvane: the page cannot start its program: ' + error);
+    });
+  return {};
+};
 
 Module['onRuntimeInitialized'] = quorvanePage.begin;
