@@ -135,10 +135,10 @@ function recordDraws() {
       if (record.draws.length === 1) {
         // The browser puts the drawing on screen at the end of the frame
         // callbacks of this refresh, or of the next where it was drawn
-        // between them; the frame callback after that refresh comes once it is
-        // on screen.
-        const onScreen = (now) => {
-          record.frameAfterFirst = now;
+        // between them; when the frame callbacks after that refresh run, it
+        // is on screen.
+        const onScreen = () => {
+          record.frameAfterFirst = performance.now();
         };
         requestFrame(inCallback ? onScreen : () => requestFrame(onScreen));
       }

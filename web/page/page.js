@@ -344,7 +344,12 @@ Module['instantiateWasm'] = function (imports, receiveInstance) {
   for (var i = 0; i < text.length; ++i) {
     packed[i] = text.charCodeAt(i);
   }
-  var unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  var unpacked = new ReadableStream({
+    start: function (controller) {
+      controller.enqueue(packed);
+      controller.close();
+    },
+  }).pipeThrough(new DecompressionStream('gzip'));
   new Response(unpacked).arrayBuffer()
     .then(function (bytes) {
       return WebAssembly.instantiate(bytes, imports);
