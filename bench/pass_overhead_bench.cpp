@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
     bare.show();
     waitUntilExposed(bare);
     const QRect pictureArea(2, 2, picture.width(), picture.height());
-    const OneStep repaint = measureSteps(
-        steps, [&](int /*i*/) { bare.repaint(pictureArea); }, pump);
+    const auto repaintOnce = [&](int /*i*/) { bare.repaint(pictureArea); };
+    const OneStep repaint = measureSteps(steps, repaintOnce, pump);
     std::printf("one repaint of a bare Qt window's pixmap, %s: %.1f us (median of %d)%s\n",
                 label.c_str(), repaint.medianMicroseconds, steps,
                 allocationFigure(repaint.allocationsPerStep, "repaint").c_str());

@@ -40,6 +40,13 @@ XServerSession::Options outerServer() {
   return options;
 }
 
+// A scale as the compositors' options read it: "2", "1.5".
+std::string scaleText(double scale) {
+  std::ostringstream text;
+  text << scale;
+  return text.str();
+}
+
 std::string hexColour(std::uint32_t colour) {
   std::ostringstream text;
   text << std::hex << std::setw(6) << std::setfill('0') << colour;
@@ -142,7 +149,7 @@ std::string nameOf(Compositor compositor) {
   return "?";
 }
 
-CompositorSession::CompositorSession(Compositor compositor, int scale,
+CompositorSession::CompositorSession(Compositor compositor, double scale,
                                      const std::vector<std::string>& environment)
     : compositor_(compositor), scale_(scale), x_(outerServer()) {
   SpawnOptions spawn;
@@ -176,7 +183,7 @@ CompositorSession::CompositorSession(Compositor compositor, int scale,
     spawn.environment.push_back("MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(outputWidth) +
                                 "x" + std::to_string(outputHeight));
     if (scale != 1) {
-      spawn.environment.push_back("MUTTER_DEBUG_DUMMY_MONITOR_SCALES=" + std::to_string(scale));
+      spawn.environment.push_back("MUTTER_DEBUG_DUMMY_MONITOR_SCALES=" + scaleText(scale));
     }
   }
   spawn.environment.insert(spawn.environment.end(), environment.begin(), environment.end());
@@ -185,8 +192,8 @@ CompositorSession::CompositorSession(Compositor compositor, int scale,
 }
 
 std::vector<std::string> CompositorSession::commandLine(const std::string& configFolder) {
-  const std::string width = std::to_string(outputWidth / scale_);
-  const std::string height = std::to_string(outputHeight / scale_);
+  const std::string width = std::to_string(static_cast<int>(outputWidth / scale_));
+  const std::string height = std::to_string(static_cast<int>(outputHeight / scale_));
   switch (compositor_) {
     case Compositor::weston: {
       // A plain, still desktop: no panel, no animations, no screen lock, no
@@ -204,7 +211,7 @@ std::vector<std::string> CompositorSession::commandLine(const std::string& confi
               "--config=" + config,
               "--width=" + width,
               "--height=" + height,
-              "--scale=" + std::to_string(scale_)};
+              "--scale=" + scaleText(scale_)};
     }
     case Compositor::sway: {
       // The socket's name comes from sway's own choice, so it is read from
@@ -212,8 +219,7 @@ std::vector<std::string> CompositorSession::commandLine(const std::string& confi
       const std::string config = configFolder + "/sway.conf";
       writeFile(config, "xwayland disable\noutput * bg #" + hexColour(setDesktopColour) +
                             " solid_color\noutput * mode " + std::to_string(outputWidth) + "x" +
-                            std::to_string(outputHeight) + " scale " + std::to_string(scale_) +
-                            "\n");
+                            std::to_string(outputHeight) + " scale " + scaleText(scale_) + "\n");
       socketName_.clear();
       if (!runningAsRoot()) {
         return {"sway", "-c", config};
@@ -234,18 +240,9 @@ std::vector<std::string> CompositorSession::commandLine(const std::string& confi
       // refuse to grant; a plain copy under the same name runs.
       const std::string copy = configFolder + "/kwin_wayland";
       std::filesystem::copy_file("/usr/bin/kwin_wayland", copy);
-      return {copy,
-              "--x11-display",
-              xDisplayName(),
-              "--socket",
-              socketName_,
-              "--width",
-              width,
-              "--height",
-              height,
-              "--scale",
-              std::to_string(scale_),
-              "--no-lockscreen"};
+      return {
+          copy,  "--x11-display", xDisplayName(), "--socket", socketName_,       "--width",
+          width, "--height",      height,         "--scale",  scaleText(scale_), "--no-lockscreen"};
     }
     case Compositor::mutter:
       return {"mutter", "--wayland", "--nested", "--wayland-display", socketName_, "--no-x11"};

@@ -36,14 +36,17 @@ class CompositorSession {
   static constexpr int margin = 64;
 
   // `environment`: "NAME=value" entries added to the compositor's own.
-  explicit CompositorSession(Compositor compositor, int scale = 1,
+  // `scale`: a whole number on each compositor; a fractional one (1.5) on
+  // sway alone, whose output mode is set in device pixels (weston's nested
+  // output takes whole numbers only).
+  explicit CompositorSession(Compositor compositor, double scale = 1,
                              const std::vector<std::string>& environment = {});
   CompositorSession(const CompositorSession&) = delete;
   CompositorSession& operator=(const CompositorSession&) = delete;
   ~CompositorSession();
 
   Compositor compositor() const { return compositor_; }
-  int scale() const { return scale_; }
+  double scale() const { return scale_; }
   // The outer X server that the compositor draws into and takes its input from.
   const std::string& xDisplayName() const { return x_.displayName(); }
   // The compositor's output window on that X server.
@@ -66,7 +69,7 @@ class CompositorSession {
   void waitUntilReady();
 
   Compositor compositor_;
-  int scale_;
+  double scale_;
   XServerSession x_;
   TemporaryDirectory runtimeDir_{"quorvane-compositor-runtime-"};
   TemporaryDirectory homeDir_{"quorvane-compositor-home-"};

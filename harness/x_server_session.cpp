@@ -218,7 +218,7 @@ void XServerSession::removeServerSocket() const {
   if (socket_.path.empty()) {
     return;
   }
-  struct stat now {};
+  struct stat now = {};
   if (::lstat(socket_.path.c_str(), &now) == 0 && now.st_dev == socket_.device &&
       now.st_ino == socket_.inode) {
     ::unlink(socket_.path.c_str());
@@ -246,7 +246,7 @@ void XServerSession::startServer(const Options& options) {
     }
     std::this_thread::sleep_for(20ms);
   }
-  struct stat made {};
+  struct stat made = {};
   const std::string path = "/tmp/.X11-unix/X" + displayNumber;
   if (::lstat(path.c_str(), &made) == 0) {
     socket_ = {path, made.st_dev, made.st_ino};

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -19,18 +20,33 @@ namespace quorvane::e2e {
 namespace {
 
 // The frame each manager draws around the 264 x 312 interior, as
-// _NET_FRAME_EXTENTS gives it: left, right, top, bottom. These are the
-// figures the README's desktop table states.
+// _NET_FRAME_EXTENTS gives it (left, right, top, bottom), with the versions
+// each Debian release has: icewm 3.3 and 3.7, openbox 3.6, xfwm4 4.18 and
+// 4.20, mutter 43 and 48. These are the figures the README's desktop table
+// states.
 struct FrameExtents {
   const char* manager;
+  const char* release;  // Debian's name for it
   std::vector<unsigned long> extents;
 };
 const FrameExtents knownFrames[] = {
-    {"icewm", {2, 2, 21, 2}},
-    {"openbox", {1, 1, 20, 1}},
-    {"xfwm4", {5, 5, 29, 5}},
-    {"mutter", {0, 0, 37, 0}},
+    {"icewm", "bookworm", {2, 2, 21, 2}},   {"icewm", "trixie", {2, 2, 22, 2}},
+    {"openbox", "bookworm", {1, 1, 20, 1}}, {"openbox", "trixie", {1, 1, 20, 1}},
+    {"xfwm4", "bookworm", {5, 5, 29, 5}},   {"xfwm4", "trixie", {5, 5, 29, 5}},
+    {"mutter", "bookworm", {0, 0, 37, 0}},  {"mutter", "trixie", {0, 0, 39, 0}},
 };
+
+// The Debian release the tests run on, from /etc/os-release.
+std::string debianRelease() {
+  std::ifstream file("/etc/os-release");
+  const std::string key = "VERSION_CODENAME=";
+  for (std::string line; std::getline(file, line);) {
+    if (line.starts_with(key)) {
+      return line.substr(key.size());
+    }
+  }
+  return "";
+}
 
 // The managers that draw a close button on the title bar in spite of the
 // window's Motif hints, as their screenshots show.
@@ -66,9 +82,12 @@ TEST_F(DesktopTest, TheManagersFrameHasATitleBarAndKeepsTheInterior) {
   ASSERT_EQ(extents.size(), 4U) << "no _NET_FRAME_EXTENTS from " << manager();
   std::printf("[ frame ] %s: left %lu, right %lu, top %lu, bottom %lu\n", manager().c_str(),
               extents[0], extents[1], extents[2], extents[3]);
-  const auto known = std::find_if(std::begin(knownFrames), std::end(knownFrames),
-                                  [&](const FrameExtents& f) { return f.manager == manager(); });
-  ASSERT_NE(known, std::end(knownFrames)) << "no frame known for window manager " << manager();
+  const std::string release = debianRelease();
+  const auto known = std::find_if(
+      std::begin(knownFrames), std::end(knownFrames),
+      [&](const FrameExtents& f) { return f.manager == manager() && f.release == release; });
+  ASSERT_NE(known, std::end(knownFrames))
+      << "no frame known for window manager " << manager() << " on " << release;
   EXPECT_EQ(extents, known->extents) << manager() << "'s frame (left, right, top, bottom)";
   const XWindowAttributes attributes = screen_->attributes();
   EXPECT_EQ(attributes.width, 264);

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [--window-manager NAME] COMMAND [ARGS...]\n", argv[0]);
     return 2;
   }
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = requestStop;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);

@@ -1,14 +1,20 @@
 // The program at scale 2, on X11 (QT_SCALE_FACTOR=2) and on weston at
-// --scale=2: the display box is the 1x box with each pixel made 2 x 2 device
-// pixels, its 2-pixel sunken edge 4 device pixels wide and nothing between
-// the edge and the picture left unpainted, and the picture still exactly one
-// of the frames.
+// --scale=2 and sway at `output * scale 2`: the display box is the 1x box
+// with each pixel made 2 x 2 device pixels, its 2-pixel sunken edge 4 device
+// pixels wide and nothing between the edge and the picture left unpainted,
+// and the picture still exactly one of the frames. And on sway at the
+// fractional scales 1.25, 1.5 and 1.75: the window's size on the output, and
+// what becomes of its lines there (printed).
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRect>
 #include <QString>
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "harness/compositor_pointer.h"
@@ -23,6 +29,12 @@ namespace {
 constexpr int boxWidth = 264;
 constexpr int boxHeight = 312;
 constexpr int boxEdge = InteriorCapture::boxEdge;
+// The window around the box on Wayland: its own 3-pixel frame, and its
+// 26-pixel title strip above the box.
+constexpr int frameWidth = 3;
+constexpr int stripHeight = 26;
+constexpr int windowWidth = boxWidth + 2 * frameWidth;
+constexpr int windowHeight = boxHeight + 2 * frameWidth + stripHeight;
 
 // The visible box read from a capture at `scale` device pixels per pixel,
 // its top-left device pixel at `origin`: one colour per pixel, and how many
@@ -134,18 +146,18 @@ std::optional<BoxPixels> x11Box(const std::string& scaleFactor) {
   return box;
 }
 
-// On weston: the picture looked for in the output read at every scale-th
-// device pixel, the box around it.
-std::optional<BoxPixels> westonBox(int scale) {
-  CompositorSession session(Compositor::weston, scale);
+// On a compositor: the picture looked for in the output read at every
+// scale-th device pixel, the box around it.
+std::optional<BoxPixels> compositorBox(Compositor compositor, int scale) {
+  CompositorSession session(compositor, scale);
   XConnection x(session.xDisplayName());
   XTestInput input(x);
   ProgramScreen screen(x);
   screen.watchWindow(session.outputWindow());
-  // Weston draws its cursor into the output: it waits in a corner where it
-  // cannot lie over the picture.
+  // The compositor draws its cursor into the output: it waits in a corner
+  // where it cannot lie over the picture.
   if (!placeCompositorPointer(session, input, screen, pointerCorner, deadlineIn(changeLimit))) {
-    ADD_FAILURE() << "weston's cursor did not come to the output's corner";
+    ADD_FAILURE() << nameOf(compositor) << "'s cursor did not come to the output's corner";
     return std::nullopt;
   }
   RunningProgram program(QUORVANE_PROGRAM, session.clientEnvironment());
@@ -180,9 +192,10 @@ std::optional<BoxPixels> westonBox(int scale) {
                    scale);
   });
   if (!box) {
-    saveFailureEvidence(currentTestFileStem() + "-weston-at-" + std::to_string(scale) + "x",
-                        {&screen, program.pid(), program.errorOutput(), &session,
-                         "gave up waiting for a frame: " + lastLook});
+    saveFailureEvidence(
+        currentTestFileStem() + "-" + nameOf(compositor) + "-at-" + std::to_string(scale) + "x",
+        {&screen, program.pid(), program.errorOutput(), &session,
+         "gave up waiting for a frame: " + lastLook});
   }
   EXPECT_TRUE(program.process().running()) << program.errorOutput();
   program.process().stop();
@@ -197,13 +210,148 @@ TEST(ScaleTwo, OnX11TheBoxIsTheOneTimesBoxAtTwiceItsSize) {
   expectTheOneTimesBoxAtTwice(*once, *twice);
 }
 
-TEST(ScaleTwo, OnWestonTheBoxIsTheOneTimesBoxAtTwiceItsSize) {
-  const auto once = westonBox(1);
+class ScaleTwoOnACompositor : public ::testing::TestWithParam<Compositor> {};
+
+TEST_P(ScaleTwoOnACompositor, TheBoxIsTheOneTimesBoxAtTwiceItsSize) {
+  const auto once = compositorBox(GetParam(), 1);
   ASSERT_TRUE(once.has_value()) << "no frame at 1x";
-  const auto twice = westonBox(2);
+  const auto twice = compositorBox(GetParam(), 2);
   ASSERT_TRUE(twice.has_value()) << "no frame at 2x";
   expectTheOneTimesBoxAtTwice(*once, *twice);
 }
+
+// kwin_wayland's --scale, nested on X11, sizes its output window but leaves
+// its clients at scale 1 (its outputs tell them 1), so it has no case here.
+INSTANTIATE_TEST_SUITE_P(Compositors, ScaleTwoOnACompositor,
+                         ::testing::Values(Compositor::weston, Compositor::sway),
+                         [](const ::testing::TestParamInfo<Compositor>& param) {
+                           return nameOf(param.param);
+                         });
+
+// The window at a fractional scale on sway (and, to set beside it, at 1
+// and 2). It keeps its size in the
+// compositor's own pixels, 270 x 344 (the box in the window's frame, under
+// its title strip), so on the output it covers that size times the scale. What becomes of the
+// one-pixel lines is printed, measured as the whole scales are: how many of the picture's device
+// pixels are black, white or neither, and how wide the lines are across (the runs of dark pixels
+// along each row, where a line crosses it). Qt asks for the fractional scale only where the program
+// would leave the scale unrounded; as it rounds it, Qt draws at the whole scale sway offers beside
+// it (2), and sway shrinks that picture to fit.
+struct FractionalCase {
+  double scale;
+  const char* name;
+};
+
+class FractionalScaleOnSway : public ::testing::TestWithParam<FractionalCase> {};
+
+TEST_P(FractionalScaleOnSway, TheWindowKeepsItsSizeInTheCompositorsPixels) {
+  const double scale = GetParam().scale;
+  CompositorSession session(Compositor::sway, scale);
+  XConnection x(session.xDisplayName());
+  XTestInput input(x);
+  ProgramScreen screen(x);
+  screen.watchWindow(session.outputWindow());
+  ASSERT_TRUE(
+      placeCompositorPointer(session, input, screen, pointerCorner, deadlineIn(changeLimit)));
+  RunningProgram program(QUORVANE_PROGRAM, session.clientEnvironment());
+
+  // The window: the extent of its white (the box's ground and the frame's
+  // light edge; at a fractional scale sway's desktop is no longer one
+  // colour), off the output's outermost pixels, where the cursor waits;
+  // measured once it has kept one size for a while.
+  const auto whiteOn = [](const ProgramScreen::Image& image) {
+    constexpr int border = 4;
+    QRect found;
+    for (int y = border; y < image.height - border; ++y) {
+      for (int x0 = border; x0 < image.width - border; ++x0) {
+        if ((image.at(x0, y) & 0xFFFFFFU) == 0xFFFFFFU) {
+          found |= QRect(x0, y, 1, 1);
+        }
+      }
+    }
+    return found;
+  };
+  // The white reaches to the frame's one-pixel outline.
+  const QSize expected(static_cast<int>(std::lround((windowWidth - 2) * scale)),
+                       static_cast<int>(std::lround((windowHeight - 2) * scale)));
+  ProgramScreen::Image image;
+  QRect window;
+  int same = 0;
+  const Deadline deadline = deadlineIn(startLimit);
+  while (same < 5 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(program.process().running()) << program.errorOutput();
+    image = screen.captureWindow();
+    if (image.pixels.empty()) {
+      continue;
+    }
+    const QRect now = whiteOn(image);
+    same = !now.isEmpty() && now == window ? same + 1 : 0;
+    window = now;
+  }
+  ASSERT_EQ(same, 5) << "the window never kept one size on the output";
+  // Where the window meets the desktop, the shrunk picture mixes the two.
+  EXPECT_LE(std::abs(window.width() - expected.width()), 2)
+      << "the window " << window.width() << " device pixels wide, " << expected.width()
+      << " expected";
+  EXPECT_LE(std::abs(window.height() - expected.height()), 2)
+      << "the window " << window.height() << " device pixels high, " << expected.height()
+      << " expected";
+
+  // The picture: inside the frame, the strip and the box's edge, a device
+  // pixel further in on each side.
+  const auto in = [&](int pixels) { return static_cast<int>(std::ceil(pixels * scale)) + 1; };
+  const int side = in(frameWidth + boxEdge);
+  const QRect picture =
+      window.adjusted(side, in(frameWidth + stripHeight + boxEdge), -side, -in(frameWidth));
+  long black = 0;
+  long white = 0;
+  long neither = 0;
+  std::array<long, 5> runs{};  // dark runs 1, 2, 3, 4 and more than 4 pixels long
+  for (int y = picture.top(); y <= picture.bottom(); ++y) {
+    int run = 0;
+    for (int x0 = picture.left(); x0 <= picture.right() + 1; ++x0) {
+      const std::uint32_t colour = x0 <= picture.right() ? image.at(x0, y) & 0xFFFFFFU : 0xFFFFFFU;
+      if (x0 <= picture.right()) {
+        black += colour == 0 ? 1 : 0;
+        white += colour == 0xFFFFFFU ? 1 : 0;
+        neither += colour != 0 && colour != 0xFFFFFFU ? 1 : 0;
+      }
+      // Dark: below the middle grey.
+      const int grey =
+          static_cast<int>(((colour >> 16) & 0xFFU) + ((colour >> 8) & 0xFFU) + (colour & 0xFFU)) /
+          3;
+      if (grey < 128) {
+        ++run;
+      } else if (run > 0) {
+        ++runs[static_cast<std::size_t>(std::min(run, 5) - 1)];
+        run = 0;
+      }
+    }
+  }
+  const long all = black + white + neither;
+  ASSERT_GT(all - white, 0) << "no lines in the box";
+  const long lineRuns = runs[0] + runs[1] + runs[2] + runs[3];
+  const auto percent = [](long part, long whole) {
+    return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+  };
+  std::printf(
+      "[ fractional ] sway at %s %%: window %d x %d device pixels; picture %.1f %% white, "
+      "%.1f %% black, %.1f %% neither; lines across: 1 px %.0f %%, 2 px %.0f %%, 3 px %.0f %%, "
+      "4 px %.0f %%\n",
+      GetParam().name, window.width(), window.height(), percent(white, all), percent(black, all),
+      percent(neither, all), percent(runs[0], lineRuns), percent(runs[1], lineRuns),
+      percent(runs[2], lineRuns), percent(runs[3], lineRuns));
+  program.process().stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FractionalScaleOnSway,
+                         ::testing::Values(FractionalCase{1, "100"}, FractionalCase{1.25, "125"},
+                                           FractionalCase{1.5, "150"}, FractionalCase{1.75, "175"},
+                                           FractionalCase{2, "200"}),
+                         [](const ::testing::TestParamInfo<FractionalCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace quorvane::e2e

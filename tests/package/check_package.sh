@@ -3,11 +3,12 @@
 # the Debian way (packaging/build-deb: dpkg-buildpackage -us -uc, source and
 # binary) and checks it with Debian's own tools: lintian on the .changes
 # finds no error and no warning in the source or the binary packages; the
-# installed program has every hardening feature Debian 12's toolchain gives;
+# installed program has every hardening feature the release's toolchain gives;
 # its debug symbols are in quorvane-dbgsym under the program's build id; the
 # desktop entry and the metainfo validate; the package holds the files a
 # desktop program needs, icons at every size included, names no homepage, and
-# depends on run-time libraries only.
+# depends on run-time libraries only. Its version names the Debian release it
+# is built on (1.0~deb12u1 on Debian 12, 1.0~deb13u1 on Debian 13).
 set -uo pipefail
 source_dir=$(realpath "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-package-test.XXXXXX")
@@ -25,6 +26,10 @@ out=$work/out
 changes=("$out"/quorvane_*.changes)
 dbgsym=("$out"/quorvane-dbgsym_*.deb)
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+release_number=$(. /etc/os-release && echo "${VERSION_ID:-}")
+upstream=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+check "the version names Debian $release_number: $upstream~deb${release_number}u1" \
+  test "$(dpkg-deb -f "$deb" Version)" = "$upstream~deb${release_number}u1"
 check "the build made a source package and a .changes" \
   test -f "${changes[0]}" -a -f "$(ls "$out"/quorvane_*.dsc 2>/dev/null | head -n 1)"
 check "the build made quorvane-dbgsym" test -f "${dbgsym[0]}"
@@ -49,13 +54,21 @@ dpkg-deb -x "${dbgsym[0]}" "$work/dbgsym"
 program=$work/tree/usr/bin/quorvane
 
 # Control-flow protection is compiled in, but the linker can mark the program
-# with it only if every object it links is marked, and Debian 12's C start-up
-# files (crt1.o, crti.o) are not: that one line of hardening-check stays "no".
+# with it only if every object it links is marked, and the C start-up files
+# (crt1.o, crti.o) of Debian 12 and 13 are not: that one line of
+# hardening-check stays "no". Debian 13's hardening-check also asks for
+# branch protection, which is arm64's (on x86-64 the control-flow landing
+# pads, checked below, are its counterpart).
 echo "--- hardening-check"
 hardening-check "$program" | tee "$work/hardening"
 echo "---"
+ignored=(--nocfprotection)
+if [ "$(dpkg-architecture -qDEB_HOST_ARCH)" != arm64 ] &&
+  [[ "$(hardening-check --help 2>&1)" == *--nobranchprotection* ]]; then
+  ignored+=(--nobranchprotection)
+fi
 check "hardening-check: yes to all but the control-flow marking" \
-  hardening-check --nocfprotection --quiet "$program"
+  hardening-check "${ignored[@]}" --quiet "$program"
 for feature in 'Position Independent Executable' 'Stack protected' 'Fortify Source functions' \
   'Read-only relocations' 'Immediate binding' 'Stack clash protection'; do
   check "hardening-check: $feature: yes" grep -q "^ $feature: yes" "$work/hardening"
@@ -91,7 +104,16 @@ check "the program names its debug file (.gnu_debuglink)" \
 check "desktop-file-validate passes" \
   desktop-file-validate "$work/tree/usr/share/applications/quorvane.desktop"
 metainfo=("$work"/tree/usr/share/metainfo/*.metainfo.xml)
-check "appstreamcli validate --no-net passes" appstreamcli validate --no-net "${metainfo[@]}"
+# AppStream 1.0 (Debian 13) warns that the metainfo names no homepage: that
+# warning alone is let pass, until the project has one.
+validate_metainfo() {
+  local options=(--no-net)
+  if [ "$(appstreamcli --version | sed -n 's/^AppStream version: \([0-9]*\).*/\1/p')" -ge 1 ]; then
+    options+=(--override=url-homepage-missing=info)
+  fi
+  appstreamcli validate "${options[@]}" "$@"
+}
+check "appstreamcli validate --no-net passes" validate_metainfo "${metainfo[@]}"
 
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$work/contents"
 holds() { grep -qx "$1" "$work/contents"; }

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# install_test.sh DEB BUILD_DIR: installs the package as a user would, with
-# `apt-get install ./file.deb`, into a fresh minimal Debian system tree made
-# by mmdebstrap from this machine's own package archive (as its apt sources
-# name it), starts /usr/bin/quorvane there on a private X server and checks
-# that its window shows a frame picture exactly; then removes the package and
-# checks that none of its files is left. Needs root (mmdebstrap, chroot).
+# install_test.sh DEB BUILD_DIR [RELEASE]: installs the package as a user
+# would, with `apt-get install ./file.deb`, into a fresh minimal tree of the
+# Debian release RELEASE (this machine's own if not named) made by mmdebstrap
+# from this machine's own package archive (as its apt sources name it, the
+# suite renamed), starts /usr/bin/quorvane there on a private X server and
+# checks that its window shows a frame picture exactly; then removes the
+# package and checks that none of its files is left. Needs root (mmdebstrap,
+# chroot).
 set -uo pipefail
 deb=$(realpath "$1")
 build_dir=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../release-tree/tree.sh"
+suite=${3:-$(machine_release)}
 if [ "$(id -u)" -ne 0 ]; then
   echo "install test: needs root, to make the system tree and chroot into it" >&2
   exit 1
@@ -21,20 +26,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-source "$(dirname "$0")/checks.sh"
+source "$here/checks.sh"
 in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"; }
 started=$SECONDS
 
-# The archive this machine installs from: its own apt source files, handed
-# to mmdebstrap as they are.
-sources=()
-for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-  [ -f "$file" ] && grep -qv '^[[:space:]]*\(#\|$\)' "$file" && sources+=("$file")
-done
-suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-echo "install test: a minimal $suite tree from ${#sources[@]} apt source file(s)"
-if ! mmdebstrap --quiet --variant=apt --skip=cleanup/apt/lists "$suite" "$root" "${sources[@]}" \
-  >"$work/mmdebstrap.log" 2>&1; then
+echo "install test: $(basename "$deb") in a minimal $suite tree"
+if ! make_tree "$suite" "$root" apt >"$work/mmdebstrap.log" 2>&1; then
   cat "$work/mmdebstrap.log"
   echo "install test: 0 passed, 1 failed"
   exit 1
@@ -76,5 +73,5 @@ left_over() {
 check "no file or folder of the package is left" left_over
 check "dpkg no longer knows the package" bash -c '! chroot "$1" dpkg-query -W quorvane >/dev/null 2>&1' _ "$root"
 
-echo "install test took $((SECONDS - started)) s"
-summary "install test"
+echo "install test ($suite) took $((SECONDS - started)) s"
+summary "install test ($suite)"

@@ -66,7 +66,7 @@ void WinePrefix::TearDown() {
 }
 
 std::vector<fs::path> WinePrefix::serverFoldersOfThePrefix() {
-  struct stat prefix {};
+  struct stat prefix = {};
   if (::stat(path_.c_str(), &prefix) != 0) {
     return {};
   }

@@ -7,11 +7,14 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <string>
 #include <thread>
 
 #include "harness/program_test.h"
@@ -245,6 +248,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "quorvane: cannot open a display: Qt has no platform plugin \"offscreen\""}),
     [](const auto& start) { return std::string(start.param.name); });
 
+// The title of Wine's desktop window named "quorvane": "Wine desktop" up to
+// Wine 8 (Debian 12's), "Wine Desktop" from Wine 9 on (Debian 13 has 10).
+std::string wineDesktopTitle() {
+  std::string version;
+  if (FILE* out = popen("WINEPREFIX=/nonexistent sh " QUORVANE_WINE_RUN " --version", "r")) {
+    std::array<char, 128> chunk{};
+    while (std::fgets(chunk.data(), chunk.size(), out) != nullptr) {
+      version += chunk.data();
+    }
+    pclose(out);
+  }
+  // "wine-10.0 (Debian 10.0~repack-6)"
+  const int major = version.starts_with("wine-") ? std::atoi(version.c_str() + 5) : 0;
+  return major >= 9 ? "quorvane - Wine Desktop" : "quorvane - Wine desktop";
+}
+
 // In Wine's virtual-desktop mode Wine draws the Windows frame itself, as
 // Windows would: the caption holds the title and nothing at its right end,
 // where the minimise, maximise and close buttons would be.
@@ -259,7 +278,7 @@ TEST(VirtualDesktopTest, TheCaptionShowsTheTitleAndNoButton) {
   ChildProcess desktop(
       {QUORVANE_WINE_RUN, "explorer", "/desktop=quorvane,400x420", UnpackedZip::program()},
       options);
-  screen.findWindow(desktop, deadlineIn(wineLimit), "quorvane - Wine desktop");
+  screen.findWindow(desktop, deadlineIn(wineLimit), wineDesktopTitle());
   const Deadline deadline = deadlineIn(wineLimit);
   bool located = false;
   while (!(located = screen.locateInterior()) && Clock::now() < deadline) {
@@ -295,9 +314,10 @@ TEST(VirtualDesktopTest, TheCaptionShowsTheTitleAndNoButton) {
   ASSERT_GE(height, 12) << "no caption above the interior";
   EXPECT_LE(height, 30);
 
-  // The title's letters in the caption's left part; the right end (room for
-  // two buttons) plain.
-  constexpr int buttonRoom = 36;
+  // The title's letters in the caption's left part; the right end, where a
+  // close button (16 to 18 pixels wide, 2 in from the end) would stand before
+  // any other, plain. Wine 10's title runs to within 27 pixels of the end.
+  constexpr int buttonRoom = 20;
   int letters = 0;
   int strayAtRight = 0;
   for (int row = captionTop; row <= bottom; ++row) {
