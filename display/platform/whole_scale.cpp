@@ -24,9 +24,7 @@ void roundScaleBeforeStart() {
   qunsetenv("QT_SCALE_FACTOR_ROUNDING_POLICY");
 }
 
-int wholeScaleFor(double scale) {
-  return std::max(1, static_cast<int>(std::floor(scale + 0.5)));
-}
+int wholeScaleFor(double scale) { return std::max(1, static_cast<int>(std::floor(scale + 0.5))); }
 
 std::optional<std::string> wholeScreenScaleFactors(const std::vector<ScreenScale>& screens) {
   if (std::all_of(screens.begin(), screens.end(),

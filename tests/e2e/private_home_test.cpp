@@ -75,8 +75,8 @@ TEST_P(PrivateHomeTest, ARunUnderTheWindowManagerLeavesTheUsersHomeAsItWas) {
   // The viewer runs in the session until its window shows a frame exactly,
   // then is ended.
   ChildProcess run({QUORVANE_RUN_UNDER_X, "--window-manager", GetParam(), "sh", "-c",
-                    "echo \"$HOME\" > \"$1\" && exec \"$0\" \"$2\"", QUORVANE_FIRST_FRAME,
-                    homeSeen, QUORVANE_PROGRAM},
+                    "echo \"$HOME\" > \"$1\" && exec \"$0\" \"$2\"", QUORVANE_FIRST_FRAME, homeSeen,
+                    QUORVANE_PROGRAM},
                    options);
   const auto status = run.waitUntil(deadlineIn(300s));
   ASSERT_TRUE(status.has_value()) << "the run did not end";

@@ -184,8 +184,8 @@ std::optional<BoxPixels> westonBox(int scale) {
       lastLook += ", too near the output's edge for the box around it";
       return false;
     }
-    box = readBox(image, {(placement->x - boxEdge) * scale, (placement->y - boxEdge) * scale},
-                  scale);
+    box =
+        readBox(image, {(placement->x - boxEdge) * scale, (placement->y - boxEdge) * scale}, scale);
     return true;
   });
   if (!box) {
