@@ -395,8 +395,7 @@ void ProgramScreen::watch(Deadline deadline, const std::function<bool(std::optio
   }
 }
 
-bool ProgramScreen::waitForPicture(ChildProcess& program, Deadline deadline,
-                                   const std::function<bool()>& look) {
+bool ProgramScreen::waitForLook(Deadline deadline, const std::function<bool()>& look) {
   for (;;) {
     // Damage reported before the look is taken in and cleared, so that a
     // change after it is reported again.
@@ -405,7 +404,7 @@ bool ProgramScreen::waitForPicture(ChildProcess& program, Deadline deadline,
     if (look()) {
       return true;
     }
-    if (!program.running() || Clock::now() >= deadline) {
+    if (Clock::now() >= deadline) {
       return false;
     }
     const Deadline nextLook = std::min(deadline, deadlineIn(100ms));
@@ -414,6 +413,13 @@ bool ProgramScreen::waitForPicture(ChildProcess& program, Deadline deadline,
       handleWaitingEvents({});
     }
   }
+}
+
+bool ProgramScreen::waitForPicture(ChildProcess& program, Deadline deadline,
+                                   const std::function<bool()>& look) {
+  bool seen = false;
+  waitForLook(deadline, [&] { return (seen = look()) || !program.running(); });
+  return seen;
 }
 
 std::optional<int> ProgramScreen::nextEntry(std::optional<int> other, Deadline deadline) {
