@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace quorvane::e2e {
 enum class Compositor { weston, sway, kwin, mutter };
 
 std::string nameOf(Compositor compositor);
+inline void PrintTo(Compositor compositor, std::ostream* out) { *out << nameOf(compositor); }
 
 // A real Wayland compositor for the program, nested in a private Xvfb with no
 // window manager: its output window lies at the X screen's origin, so
