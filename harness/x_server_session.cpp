@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -152,7 +153,7 @@ XServerSession::~XServerSession() {
   }
   if (server_) {
     server_->stop();
-    removeServerFiles();
+    removeServerSocket();
   }
   if (sessionBus_) {
     sessionBus_->stop();
@@ -208,23 +209,20 @@ std::vector<std::string> XServerSession::environment() const {
   return entries;
 }
 
-// Xvfb removes its socket and lock file when it ends of its own accord, not
-// when it is killed; whatever it left is taken away here, so that no stale
-// socket stays behind in /tmp/.X11-unix. Only while the lock file still
-// names our server: once it is gone, another session may have the number.
-void XServerSession::removeServerFiles() const {
-  if (displayName_.empty()) {
+// Xvfb removes its socket when it ends of its own accord, not when it is
+// killed, and with -displayfd it makes no lock file; the socket it left is
+// taken away here, so that no stale socket stays behind in /tmp/.X11-unix.
+// Only the very file our server made: once it is gone, a server of another
+// session may have the number and a socket of its own under the same name.
+void XServerSession::removeServerSocket() const {
+  if (socket_.path.empty()) {
     return;
   }
-  const std::string number = displayName_.substr(1);
-  long lockHolder = 0;
-  std::ifstream("/tmp/.X" + number + "-lock") >> lockHolder;
-  if (lockHolder != server_->pid()) {
-    return;
+  struct stat now {};
+  if (::lstat(socket_.path.c_str(), &now) == 0 && now.st_dev == socket_.device &&
+      now.st_ino == socket_.inode) {
+    ::unlink(socket_.path.c_str());
   }
-  std::error_code ignored;
-  std::filesystem::remove("/tmp/.X11-unix/X" + number, ignored);
-  std::filesystem::remove("/tmp/.X" + number + "-lock", ignored);
 }
 
 void XServerSession::startServer(const Options& options) {
@@ -247,6 +245,11 @@ void XServerSession::startServer(const Options& options) {
       throw std::runtime_error("Xvfb on " + displayName_ + " takes no connections");
     }
     std::this_thread::sleep_for(20ms);
+  }
+  struct stat made {};
+  const std::string path = "/tmp/.X11-unix/X" + displayNumber;
+  if (::lstat(path.c_str(), &made) == 0) {
+    socket_ = {path, made.st_dev, made.st_ino};
   }
 }
 
@@ -340,7 +343,7 @@ std::string XServerSession::windowManagerEnd() {
 void XServerSession::killServer() {
   server_->sendSignal(SIGKILL);
   server_->waitUntil(deadlineIn(std::chrono::hours(1)));
-  removeServerFiles();
+  removeServerSocket();
 }
 
 }  // namespace quorvane::e2e

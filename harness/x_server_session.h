@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,11 +56,17 @@ class XServerSession {
   void startServer(const Options& options);
   void startSessionBus();
   void startWindowManager(const std::string& name);
-  void removeServerFiles() const;
+  void removeServerSocket() const;
   void endProcessesOfTheSession() const;
 
   TemporaryDirectory home_;
   std::string displayName_;
+  // The server's socket file as it stood once the server took connections.
+  struct SocketFile {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+  } socket_;
   std::string busAddress_;
   std::unique_ptr<ChildProcess> server_;
   std::unique_ptr<ChildProcess> sessionBus_;

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -51,8 +52,13 @@ TEST(ServerLossTest, KillingTheXServerEndsTheProgramWithAMessageAndAFailureStatu
   EXPECT_NE(ignoredSignalsOf(program->pid()) & (1ULL << (SIGPIPE - 1)), 0U)
       << "the program does not ignore SIGPIPE";
 
+  const std::string socket = "/tmp/.X11-unix/X" + session.displayName().substr(1);
+  ASSERT_TRUE(std::filesystem::exists(socket)) << socket;
   const auto killedAt = Clock::now();
   session.killServer();
+  // The killed server could not remove its socket; the session does, so no
+  // stale socket is left for later servers and clients to stumble on.
+  EXPECT_FALSE(std::filesystem::exists(socket)) << socket << " is left behind";
   const auto status = program->process().waitUntil(deadlineIn(endLimit));
   ASSERT_TRUE(status.has_value()) << "the program went on after its X server was gone";
   printTiming("X server killed", Clock::now() - killedAt, *status);
