@@ -10,7 +10,7 @@
 #include <string>
 
 #include "display/form1.h"
-#include "display/platform/error_report.h"
+#include "display/platform/ending_line.h"
 #include "display/platform/platform_messages.h"
 #include "display/platform/whole_scale.h"
 
@@ -59,7 +59,7 @@ int main(int /*argc*/, char** /*argv*/) {
     // report below rather than through Qt's event dispatch.
     form.Activate();
   } catch (const std::exception& error) {
-    quorvane::display::reportError(std::string("quorvane: run-time error: ") + error.what());
+    quorvane::display::showEndingLine(std::string("quorvane: run-time error: ") + error.what());
     return EXIT_FAILURE;
   }
 }

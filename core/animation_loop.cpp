@@ -97,9 +97,13 @@ void AnimationLoop::startUp() {
 }
 
 void AnimationLoop::runPass() {
+  advanceAndShow();
+  Delay();
+}
+
+void AnimationLoop::advanceAndShow() {
   applyRules();
   showCurrentFrame();
-  Delay();
 }
 
 void AnimationLoop::applyRules() {

@@ -29,6 +29,13 @@ class AnimationLoop {
   // calls Delay.
   void runPass();
 
+  // The pass up to its Delay: applies the waiting command and shows
+  // frames(l + 18 * hl). runPass() is this, then Delay(). A window whose
+  // thread has to return between passes (the web page, whose browser runs
+  // everything from its frame callbacks) calls it, lets the count's time go
+  // by and then runs the event pump itself.
+  void advanceAndShow();
+
   // The pacing count up to `k`, then one run of the event pump.
   void Delay();
 

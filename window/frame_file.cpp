@@ -1,7 +1,9 @@
 #include "window/frame_file.h"
 
 #include <algorithm>
-#include <sstream>
+#include <charconv>
+#include <iterator>
+#include <string>
 
 namespace quorvane::window::frame_file {
 
@@ -13,6 +15,15 @@ std::uint32_t valueAt(std::span<const std::uint8_t> bytes, const HeaderField& fi
     value |= static_cast<std::uint32_t>(bytes[field.offset + i]) << (8 * i);
   }
   return value;
+}
+
+// A number in lower-case hexadecimal digits. Written without a stream, so
+// that a program which reads its pictures with this reader (the web page)
+// carries no stream and locale code for one message.
+std::string hex(std::uint32_t value) {
+  char digits[8];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), value, 16).ptr;
+  return std::string(digits, end);
 }
 
 [[noreturn]] void refuse(const std::string& name, const std::string& what) {
@@ -36,10 +47,8 @@ void check(std::span<const std::uint8_t> bytes, const std::string& name) {
   for (const HeaderField& field : headerFields) {
     const std::uint32_t found = valueAt(bytes, field);
     if (found != field.value) {
-      std::ostringstream message;
-      message << field.name << " at offset " << field.offset << " is 0x" << std::hex << found
-              << ", expected 0x" << field.value;
-      refuse(name, message.str());
+      refuse(name, std::string(field.name) + " at offset " + std::to_string(field.offset) +
+                       " is 0x" + hex(found) + ", expected 0x" + hex(field.value));
     }
   }
   for (int y = 0; y < height; ++y) {

@@ -76,6 +76,6 @@ inline std::size_t storedRowOffset(int y) {
 
 // The bit of pixel `x` within its byte of a stored row: bit 7 of byte 0 is
 // x = 0. A set bit is palette entry 1, white.
-inline std::uint8_t bitMask(int x) { return static_cast<std::uint8_t>(0x80U >> (x % 8)); }
+constexpr std::uint8_t bitMask(int x) { return static_cast<std::uint8_t>(0x80U >> (x % 8)); }
 
 }  // namespace quorvane::window::frame_file

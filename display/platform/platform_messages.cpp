@@ -10,15 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "display/platform/error_output_hold.h"
+#include "display/platform/ending_line.h"
+#include "display/platform/library_messages.h"
 #include "display/platform/platform_start.h"
 
 namespace quorvane::display {
 
 namespace {
 
-// A message held back while the platform opens, to be printed later.
+// A message held back while the platform opens, to be printed later: one of
+// Qt's, for Qt's own handler, or a library's line, for the error output.
 struct HeldMessage {
+  bool fromQt;
   QtMsgType type;
   std::string category;
   QString text;
@@ -33,7 +36,6 @@ struct Routing {
   bool opening = false;
   std::vector<std::string> attempts;
   std::vector<HeldMessage> held;
-  ErrorOutputHold errorOutput;
 };
 
 Routing& routing() {
@@ -60,12 +62,19 @@ DisplaySurroundings& surroundings() {
   return found;
 }
 
-// Writes one line on the error output and leaves at once with status 1: no
-// exit handlers and no static destructors, which other threads of Qt's may
-// still be using, and no return into Qt's abort.
+// Set on the thread that is showing the ending line. On Windows the message
+// box runs a message loop of its own, which may hand this thread's windows a
+// message that makes Qt say something more: that comes back here with the
+// routing's lock already held by this thread, and is dropped.
+thread_local bool leaving = false;
+
+// Shows the program's ending line and leaves at once with status 1: no exit
+// handlers and no static destructors, which other threads of Qt's may still
+// be using, and no return into Qt's abort.
 // Called with the routing's lock held.
 [[noreturn]] void leaveWith(const std::string& line) {
-  routing().errorOutput.writeLine(line.c_str());
+  leaving = true;
+  showEndingLine(line);
   std::_Exit(EXIT_FAILURE);
 }
 
@@ -78,7 +87,32 @@ void passOn(QtMessageHandler handler, QtMsgType type, const QMessageLogContext& 
   }
 }
 
+// A library's line, as the library itself would have written it.
+void writeLibraryLine(const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+}
+
+// A library's own message: held with Qt's while the platform opens (it tells
+// of a platform that may yet fail), else written as it comes.
+void handleLibraryMessage(const std::string& text) {
+  if (leaving) {
+    return;
+  }
+  Routing& state = routing();
+  std::unique_lock guard(state.lock);
+  if (state.opening) {
+    state.held.push_back({false, QtWarningMsg, {}, QString::fromStdString(text)});
+    return;
+  }
+  guard.unlock();
+  writeLibraryLine(text);
+}
+
 void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (leaving) {
+    return;
+  }
   const std::string message = text.toStdString();
   const QtMessageMeaning meaning = meaningOf(message);
   Routing& state = routing();
@@ -99,7 +133,7 @@ void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
     if (meaning == QtMessageMeaning::platformAttempt) {
       state.attempts.push_back(message);
     } else {
-      state.held.push_back({type, context.category != nullptr ? context.category : "", text});
+      state.held.push_back({true, type, context.category != nullptr ? context.category : "", text});
     }
     return;
   }
@@ -118,8 +152,8 @@ void routeQtMessages() {
   {
     std::lock_guard guard(state.lock);
     state.opening = true;
-    state.errorOutput.begin();
   }
+  routeLibraryMessages(handleLibraryMessage);
   const QtMessageHandler previous = qInstallMessageHandler(handleQtMessage);
   std::lock_guard guard(state.lock);
   state.qtHandler = previous;
@@ -133,11 +167,14 @@ void platformStarted() {
     std::lock_guard guard(state.lock);
     state.opening = false;
     state.attempts.clear();
-    state.errorOutput.release();
     held.swap(state.held);
     handler = state.qtHandler;
   }
   for (const HeldMessage& message : held) {
+    if (!message.fromQt) {
+      writeLibraryLine(message.text.toStdString());
+      continue;
+    }
     const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
     passOn(handler, message.type, context, message.text);
   }

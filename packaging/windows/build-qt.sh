@@ -55,6 +55,11 @@ apt-get "${apt_opts[@]}" update >&2
 (cd "$work" && apt-get "${apt_opts[@]}" source --download-only "qt6-base=$version" >&2)
 dsc=$(ls "$work"/qt6-base_*.dsc)
 dpkg-source --no-check -x "$dsc" "$work/src" >&2
+# Qt is shipped under the LGPL: without its text (and Debian's list of Qt's
+# parts and licences) there is nothing to ship, so say so before building.
+compgen -G "$work/src/LICENSES/LGPL-3*" >/dev/null ||
+  { echo "Qt's source has no LGPL 3 text in LICENSES/" >&2; exit 1; }
+[ -f "$work/src/debian/copyright" ] || { echo "Qt's source has no debian/copyright" >&2; exit 1; }
 
 echo "Qt for Windows: configuring and building at -j$jobs" >&2
 mkdir -p "$work/build"
@@ -66,10 +71,11 @@ cd "$work/build"
 cmake --build . --parallel "$jobs" >"$work/build.log" 2>&1 || { tail -40 "$work/build.log" >&2; exit 1; }
 cmake --install . >"$work/install.log" 2>&1 || { tail -40 "$work/install.log" >&2; exit 1; }
 # Where Qt's source is and under which licences it is shipped, for the zip.
-mkdir -p "$prefix/share/quorvane-licences"
-cp "$work/src/LICENSES/"* "$prefix/share/quorvane-licences/" 2>/dev/null || true
-cp "$work/src/debian/copyright" "$prefix/share/quorvane-licences/debian-copyright" 2>/dev/null || true
-echo "$(basename "$dsc" .dsc | sed 's/_/ /')" >"$prefix/share/quorvane-licences/source-package"
+licences=$prefix/share/quorvane-licences
+mkdir -p "$licences"
+cp "$work/src/LICENSES/"* "$licences/"
+cp "$work/src/debian/copyright" "$licences/debian-copyright"
+echo "$(basename "$dsc" .dsc | sed 's/_/ /')" >"$licences/source-package"
 touch "$prefix/.complete"
 rm -rf "$work"
 echo "$prefix"

@@ -151,5 +151,27 @@ TEST(PassRules, ALiftChangeMidRunKeepsTheFrameIndex) {
   EXPECT_EQ(viewer.run(1), std::vector<int>{8});
 }
 
+// A window that runs the passes one at a time (the web page) calls the pass
+// up to its Delay and makes the wait and the pump itself: the same rules and
+// show as a whole pass, with neither the count nor the pump.
+TEST(PassRules, TheFirstPartOfAPassAppliesTheCommandAndShowsButNeitherCountsNorPumps) {
+  FakeViewer whole;
+  FakeViewer split;
+  prepare(whole, forwardRun, 5);
+  prepare(split, forwardRun, 5);
+  whole.state.n = split.state.n = core::command::runBackward;
+
+  whole.loop.runPass();
+  const int pumpsBefore = split.window.pumps();
+  split.loop.advanceAndShow();
+
+  EXPECT_EQ(split.window.shownEntries().back(), 3);
+  EXPECT_EQ(split.window.pumps(), pumpsBefore);
+  EXPECT_EQ(split.pacing.lastCounts(), -1);  // no Delay was called
+  split.loop.Delay();
+  EXPECT_EQ(split.state, whole.state);
+  EXPECT_EQ(split.window.calls(), whole.window.calls());
+}
+
 }  // namespace
 }  // namespace quorvane::testing

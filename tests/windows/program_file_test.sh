@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# program_file_test.sh PROGRAM.exe ICON.ico VERSION: the Windows program file
-# is a windowed (GUI subsystem) program, carries exactly the images of the
-# committed icon as its icon group, and has a version resource naming the
-# product, its version and what it is.
+# program_file_test.sh PROGRAM.exe ICON.ico VERSION ZIP LICENSE: the Windows
+# program file is a windowed (GUI subsystem) program, carries exactly the
+# images of the committed icon as its icon group, and has a version resource
+# naming the product, its version, what it is and the licence's copyright
+# line; the zip it ships in holds the licence texts it is shipped under.
 set -uo pipefail
 exe=$1
 ico=$2
 version=$3
+zip=$4
+licence=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -50,4 +53,19 @@ check "ProductName Quorvane" test "$(value_of ProductName)" = "Quorvane"
 check "ProductVersion $version" test "$(value_of ProductVersion)" = "$version"
 check "FileVersion $version" test "$(value_of FileVersion)" = "$version"
 check "a FileDescription" bash -c '[[ "$1" == *viewer* ]]' _ "$(value_of FileDescription)"
+copyright=$(grep -m1 '^Copyright ' "$licence")
+check "LegalCopyright is the licence's line, \"$copyright\"" test "$(value_of LegalCopyright)" = "$copyright"
+
+# Qt is shipped under the LGPL and the GCC runtime under the GPL with its
+# runtime library exception: the texts are in the zip, beside the program.
+folder=$(unzip -Z1 "$zip" | head -1 | cut -d/ -f1)
+unzip -q "$zip" "$folder/licences/*" "$folder/LICENSE.txt" -d "$work/zip"
+licences=$work/zip/$folder/licences
+check "Qt's LGPL 3 text" grep -q "GNU LESSER GENERAL PUBLIC LICENSE" "$licences/qt/LGPL-3.0-only.txt"
+check "the GPL 3 text the LGPL builds on" grep -q "GNU GENERAL PUBLIC LICENSE" "$licences/qt/GPL-3.0-only.txt"
+check "where Qt's source is" grep -q "^qt6-base " "$licences/qt/source-package"
+check "the GCC runtime's licence and its exception" \
+  grep -q "GCC RUNTIME LIBRARY EXCEPTION" "$licences/gcc-runtime/copyright.txt"
+check "MinGW-w64's licence" grep -qi "copyright" "$licences/mingw-w64/copyright.txt"
+check "the program's own licence" cmp -s "$licence" "$work/zip/$folder/LICENSE.txt"
 exit "$failed"

@@ -1,7 +1,6 @@
 // The Windows program under Wine, on the test's own X server with icewm: the
 // window, the keys, the mouse and the ends, as on Linux; the caption that
-// Windows draws, in Wine's own desktop window; and the installer, silently
-// in and out.
+// Windows draws, in Wine's own desktop window; a broken program folder.
 
 #include <gtest/gtest.h>
 
@@ -12,74 +11,34 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <thread>
 
 #include "harness/program_test.h"
+#include "wine_prefix.h"
 
 namespace quorvane::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Wine starts its server and its services with the first program of a
-// prefix; the first start in a fresh prefix takes a while on a loaded machine.
-constexpr auto wineLimit = 180s;
+constexpr auto wineLimit = WinePrefix::limit;
 
-// One Wine prefix for the whole test binary, made fresh, and the zip
-// unpacked beside it into a folder of no particular name: the program runs
-// from wherever the folder is put.
-class WinePrefix : public ::testing::Environment {
+// The zip unpacked beside the Wine prefix into a folder of no particular
+// name: the program runs from wherever the folder is put.
+class UnpackedZip : public ::testing::Environment {
  public:
-  static const std::string& path() { return path_; }
   static const std::string& program() { return program_; }
 
   void SetUp() override {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under quorvane_run_under_x";
-    char pattern[] = "/tmp/quorvane-wine-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    path_ = std::string(pattern) + "/prefix";
-    const std::string unpacked = std::string(pattern) + "/unpacked here";
+    const std::string unpacked = (WinePrefix::scratch() / "unpacked here").string();
     ChildProcess unzip({"unzip", "-q", QUORVANE_WINDOWS_ZIP, "-d", unpacked}, SpawnOptions{});
     const auto unzipped = unzip.waitUntil(deadlineIn(wineLimit));
     ASSERT_TRUE(unzipped && unzipped->isSuccess()) << "unzip " << QUORVANE_WINDOWS_ZIP;
     program_ = unpacked + "/" QUORVANE_WINDOWS_FOLDER "/quorvane.exe";
-    const ExitStatus made = runWine({"wineboot", "-i"});
-    ASSERT_TRUE(made.isSuccess()) << "wineboot -i: " << made.describe();
-  }
-
-  void TearDown() override {
-    runWineServer("-k");
-    fs::remove_all(fs::path(path_).parent_path());
-  }
-
-  static std::vector<std::string> environment() {
-    return {"WINEPREFIX=" + path_, std::string("DISPLAY=") + std::getenv("DISPLAY")};
-  }
-
-  // Runs a Windows program (or a Wine tool) to its end.
-  static ExitStatus runWine(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), QUORVANE_WINE_RUN);
-    return runToEnd(arguments);
-  }
-
-  // wineserver -w waits until every process of the prefix has ended.
-  static ExitStatus runWineServer(const std::string& option) {
-    return runToEnd({"/usr/lib/wine/wineserver", option});
   }
 
  private:
-  static ExitStatus runToEnd(const std::vector<std::string>& argv) {
-    SpawnOptions options;
-    options.environment = environment();
-    options.environment.push_back("WINEDEBUG=-all");
-    ChildProcess child(argv, options);
-    if (auto status = child.waitUntil(deadlineIn(wineLimit))) {
-      return *status;
-    }
-    return child.stop();
-  }
-
-  static inline std::string path_;
   static inline std::string program_;
 };
 
@@ -91,7 +50,7 @@ class WineTest : public ProgramTest {
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     ASSERT_NE(display, nullptr) << "run under quorvane_run_under_x";
-    startOn(display, WinePrefix::program());
+    startOn(display, UnpackedZip::program());
   }
 
   void startOn(const std::string& display, const std::string& program) {
@@ -200,43 +159,91 @@ TEST_F(WineTest, ACloseRequestEndsWithStatusZero) {
   expectCleanEnd();
 }
 
-// A windowed program has no console. Where the program's folder has lost its
-// platforms folder, so that no window system can start, a message box says
-// so (Qt's own, on Windows) and the program ends with status 1 once the box
-// is closed, rather than vanishing without a word.
-TEST(BrokenInstallTest, NoWindowSystemToStartIsSaidInAMessageBox) {
+// A windowed program has no console. Where no window system can start, Qt
+// shows a message box of its own (captioned with the program file's name),
+// and once it is closed the program shows its own ending line, the one it
+// writes to the error output, in a box captioned "Quorvane"; it ends with
+// status 1 once that box is closed too, rather than vanishing without a word.
+struct BrokenStart {
+  const char* name;
+  bool withoutPlatformsFolder;  // the program's folder, its platforms folder lost
+  // QT_QPA_PLATFORM in the user's Windows environment (HKCU\Environment, as
+  // the system's settings set it: Wine hands no QT_ variable of Linux's on).
+  const char* platforms;
+  const char* line;  // the program's ending line, as its error output has it
+};
+
+void PrintTo(const BrokenStart& start, std::ostream* out) { *out << start.name; }
+
+class BrokenStartTest : public ::testing::TestWithParam<BrokenStart> {};
+
+// Waits for the box titled `caption`, checks that the program waits for it,
+// and closes it with its OK button.
+void closeBox(XConnection& x, XTestInput& input, ChildProcess& program,
+              const std::string& caption) {
+  ProgramScreen box(x);
+  box.findWindow(program, deadlineIn(wineLimit), caption);
+  EXPECT_FALSE(program.poll().has_value()) << "ended without waiting for the box to be closed";
+  XSetInputFocus(x.get(), box.window(), RevertToParent, CurrentTime);
+  XSync(x.get(), False);
+  ASSERT_TRUE(box.waitForKeyboardFocus(deadlineIn(startLimit))) << caption;
+  input.tapKey(XK_Return);
+}
+
+TEST_P(BrokenStartTest, QtsBoxThenTheProgramsOwnLineInABoxThenStatusOne) {
   const char* display = std::getenv("DISPLAY");
   ASSERT_NE(display, nullptr);
-  const fs::path whole = fs::path(WinePrefix::program()).parent_path();
-  const fs::path broken = whole.parent_path() / "without platforms";
-  fs::create_directory(broken);
-  for (const auto& entry : fs::directory_iterator(whole)) {
-    if (entry.path().filename() != "platforms") {
-      fs::create_symlink(entry.path(), broken / entry.path().filename());
+  fs::path program = UnpackedZip::program();
+  const fs::path broken = WinePrefix::scratch() / "without platforms";
+  if (GetParam().withoutPlatformsFolder) {
+    const fs::path whole = program.parent_path();
+    fs::create_directory(broken);
+    for (const auto& entry : fs::directory_iterator(whole)) {
+      if (entry.path().filename() != "platforms") {
+        fs::create_symlink(entry.path(), broken / entry.path().filename());
+      }
     }
+    program = broken / "quorvane.exe";
+  }
+  const std::string userEnvironment = R"(HKCU\Environment)";
+  if (GetParam().platforms != nullptr) {
+    ASSERT_TRUE(WinePrefix::runWine({"reg", "add", userEnvironment, "/v", "QT_QPA_PLATFORM", "/d",
+                                     GetParam().platforms, "/f"})
+                    .isSuccess());
   }
   XConnection x(display);
   XTestInput input(x);
-  ProgramScreen screen(x);
+  CaptureFile errors;
   SpawnOptions options;
   options.environment = WinePrefix::environment();
-  options.environment.push_back("QUORVANE_WINE_PROGRAM=" + (broken / "quorvane.exe").string());
+  options.environment.push_back("QUORVANE_WINE_PROGRAM=" + program.string());
+  options.stderrFd = errors.fd();
   options.ownProcessGroup = true;
-  ChildProcess program({QUORVANE_WINE_RUN}, options);
-  // The box's caption is the program's name.
-  screen.findWindow(program, deadlineIn(wineLimit), "quorvane");
-  EXPECT_FALSE(program.poll().has_value()) << "ended without waiting for the box to be closed";
+  ChildProcess running({QUORVANE_WINE_RUN}, options);
 
-  XSetInputFocus(x.get(), screen.window(), RevertToParent, CurrentTime);
-  XSync(x.get(), False);
-  ASSERT_TRUE(screen.waitForKeyboardFocus(deadlineIn(startLimit)));
-  input.tapKey(XK_Return);  // the box's OK button
-  const auto status = program.waitUntil(deadlineIn(wineLimit));
-  ASSERT_TRUE(status.has_value()) << "still running after the box was closed";
+  ASSERT_NO_FATAL_FAILURE(closeBox(x, input, running, "quorvane"));
+  ASSERT_NO_FATAL_FAILURE(closeBox(x, input, running, "Quorvane"));
+  const auto status = running.waitUntil(deadlineIn(wineLimit));
+  ASSERT_TRUE(status.has_value()) << "still running after the boxes were closed";
   EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
+  // The line the box showed, on the error output as well, with Windows' line end.
+  EXPECT_EQ(errors.text(), std::string(GetParam().line) + "\r\n");
   WinePrefix::runWineServer("-k");
   fs::remove_all(broken);
+  if (GetParam().platforms != nullptr) {
+    WinePrefix::runWine({"reg", "delete", userEnvironment, "/v", "QT_QPA_PLATFORM", "/f"});
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , BrokenStartTest,
+    ::testing::Values(
+        BrokenStart{"PlatformsFolderMissing", true, nullptr,
+                    "quorvane: cannot open a display: Qt has no platform plugin \"windows\""},
+        // A platform the folder does not hold, named by the user.
+        BrokenStart{"APlatformTheFolderLacks", false, "offscreen",
+                    "quorvane: cannot open a display: Qt has no platform plugin \"offscreen\""}),
+    [](const auto& start) { return std::string(start.param.name); });
 
 // In Wine's virtual-desktop mode Wine draws the Windows frame itself, as
 // Windows would: the caption holds the title and nothing at its right end,
@@ -250,7 +257,8 @@ TEST(VirtualDesktopTest, TheCaptionShowsTheTitleAndNoButton) {
   options.environment = WinePrefix::environment();
   options.ownProcessGroup = true;
   ChildProcess desktop(
-      {QUORVANE_WINE_RUN, "explorer", "/desktop=quorvane,400x420", WinePrefix::program()}, options);
+      {QUORVANE_WINE_RUN, "explorer", "/desktop=quorvane,400x420", UnpackedZip::program()},
+      options);
   screen.findWindow(desktop, deadlineIn(wineLimit), "quorvane - Wine desktop");
   const Deadline deadline = deadlineIn(wineLimit);
   bool located = false;
@@ -306,57 +314,12 @@ TEST(VirtualDesktopTest, TheCaptionShowsTheTitleAndNoButton) {
   WinePrefix::runWineServer("-k");
 }
 
-// The installer, as a user runs it with /S: the program folder, the
-// Start-menu shortcut and the uninstall entry; the installed program shows a
-// frame; the silent uninstall takes all three away again.
-TEST(InstallerTest, InstallsSilentlyRunsAndUninstallsSilentlyLeavingNothing) {
-  const fs::path drive = fs::path(WinePrefix::path()) / "drive_c";
-  const fs::path folder = drive / "Program Files" / "Quorvane";
-  const fs::path shortcut =
-      drive / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Quorvane.lnk";
-  const std::string entry = R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvane)";
-  const auto hasEntry = [&entry] {
-    return WinePrefix::runWine({"reg", "query", entry, "/v", "UninstallString"}).isSuccess();
-  };
-
-  ASSERT_TRUE(WinePrefix::runWine({QUORVANE_WINDOWS_INSTALLER, "/S"}).isSuccess());
-  WinePrefix::runWineServer("-w");
-  EXPECT_TRUE(fs::exists(folder / "quorvane.exe"));
-  EXPECT_TRUE(fs::exists(folder / "platforms" / "qwindows.dll"));
-  EXPECT_TRUE(fs::exists(shortcut)) << shortcut;
-  EXPECT_TRUE(hasEntry()) << "no uninstall entry";
-
-  {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_NE(display, nullptr);
-    XConnection x(display);
-    ProgramScreen screen(x);
-    std::vector<std::string> session = WinePrefix::environment();
-    session.push_back("QUORVANE_WINE_PROGRAM=" + (folder / "quorvane.exe").string());
-    RunningProgram installed(QUORVANE_WINE_RUN, session);
-    screen.findWindow(installed.process(), deadlineIn(wineLimit));
-    EXPECT_TRUE(screen.nextEntry(std::nullopt, deadlineIn(wineLimit)).has_value())
-        << "the installed program showed no frame exactly";
-    screen.requestClose();
-    const auto status = installed.process().waitUntil(deadlineIn(endLimit));
-    EXPECT_TRUE(status && status->isSuccess());
-  }
-  WinePrefix::runWineServer("-w");
-
-  // The uninstaller copies itself away and runs from there, so the end is
-  // waited for through the prefix's server.
-  ASSERT_TRUE(WinePrefix::runWine({(folder / "uninstall.exe").string(), "/S"}).isSuccess());
-  WinePrefix::runWineServer("-w");
-  EXPECT_FALSE(fs::exists(folder)) << "left: " << folder;
-  EXPECT_FALSE(fs::exists(shortcut)) << "left: " << shortcut;
-  EXPECT_FALSE(hasEntry()) << "the uninstall entry is left";
-}
-
 }  // namespace
 }  // namespace quorvane::e2e
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new quorvane::e2e::WinePrefix);
+  ::testing::AddGlobalTestEnvironment(new quorvane::e2e::UnpackedZip);
   return RUN_ALL_TESTS();
 }

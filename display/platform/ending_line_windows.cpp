@@ -1,15 +1,17 @@
 #include <QString>
 #include <cstdio>
 
-#include "display/platform/error_report.h"
+#include "display/platform/ending_line.h"
 
 #include <windows.h>
 
 namespace quorvane::display {
 
 // The error output too, for a run from a console or under a test; the message
-// box is what a user who started the program from the desktop sees.
-void reportError(const std::string& line) {
+// box is what a person who started the program from the desktop sees. The box
+// needs nothing of Qt's running: it also serves where Qt's platform never
+// started.
+void showEndingLine(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
   const QString text = QString::fromStdString(line);
