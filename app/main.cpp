@@ -12,6 +12,7 @@
 #include "display/form1.h"
 #include "display/platform/ending_line.h"
 #include "display/platform/platform_messages.h"
+#include "display/platform/whole_scale.h"
 
 namespace {
 
@@ -42,13 +43,14 @@ int main(int /*argc*/, char** /*argv*/) {
   char* qtArgv[] = {programName, nullptr};
 
   // On dense screens scale by a whole number only, so the line art stays crisp.
-  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  quorvane::display::roundScaleBeforeStart();
   // The desktop entry's name, which task bars and docks match with the entry
   // and its icon: the app id on Wayland (on X11 the window class, from the
   // program's name, is the same word).
   QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
   QApplication application(qtArgc, qtArgv);
   quorvane::display::platformStarted();
+  quorvane::display::runAtWholeScale();
   try {
     quorvane::display::Form1 form;
     form.show();

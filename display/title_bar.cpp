@@ -74,9 +74,9 @@ void TitleBar::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
-void TitleBar::askForWantedMove() {
+bool TitleBar::askForWantedMove() {
   if (!moveWanted_) {
-    return;
+    return false;
   }
   // A release that the toolkit has read but not yet delivered would make
   // the request's serial the release's.
@@ -84,16 +84,18 @@ void TitleBar::askForWantedMove() {
     QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
   }
   if (!moveWanted_) {
-    return;
+    return false;
   }
   moveWanted_ = false;
-  if ((QGuiApplication::mouseButtons() & Qt::LeftButton) == 0) {
-    return;
-  }
   // The compositor moves the window while the button stays down.
-  if (QWindow* handle = window()->windowHandle(); handle != nullptr && handle->startSystemMove()) {
+  QWindow* handle = window()->windowHandle();
+  if (handle == nullptr) {
+    return false;
+  }
+  if (handle->startSystemMove()) {
     sendCompositorRequestsNow();
   }
+  return true;
 }
 
 bool TitleBar::event(QEvent* event) {

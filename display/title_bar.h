@@ -19,9 +19,10 @@ namespace quorvane::display {
 // the compositor takes the request with the latest input serial it gave, and
 // where the release came in the same event pump as the press, that is the
 // release's, which some compositors (sway) accept and then move the window
-// with no button held. So a press on the strip only marks a move as wanted;
-// the event pump, once it has taken every waiting event, calls
-// askForWantedMove, which asks for it if no release has come since.
+// with no button held. So a press on the strip only marks a move as wanted,
+// and a release cancels it; the event pump, once it has taken every waiting
+// event, calls askForWantedMove, which first delivers whatever the toolkit
+// has read meanwhile, so that a release among it cancels the move too.
 class TitleBar final : public QWidget {
   Q_OBJECT
 
@@ -41,11 +42,11 @@ class TitleBar final : public QWidget {
   QRect interiorRect() const { return interiorRect_; }
 
   // Asks the compositor to move the window, if a press on the strip wants a
-  // move and its button is still held; sends the request at once, so that
+  // move and no release has cancelled it; sends the request at once, so that
   // the compositor starts the move as near as it can to where the press was.
   // Delivers any window events still queued first: a release among them
-  // cancels the move.
-  void askForWantedMove();
+  // cancels the move. Returns whether it asked.
+  bool askForWantedMove();
 
   // Whether a press on the strip is waiting for its move.
   bool moveWanted() const { return moveWanted_; }

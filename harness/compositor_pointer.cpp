@@ -1,13 +1,10 @@
 #include "harness/compositor_pointer.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace quorvane::e2e {
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // Whether the output shows something other than the desktop just right of
 // and below `point` (a cursor's hot spot is its top-left).
@@ -32,19 +29,14 @@ bool cursorDrawnAt(const CompositorSession& session, ProgramScreen& output, Scre
 
 bool placeCompositorPointer(const CompositorSession& session, XTestInput& input,
                             ProgramScreen& output, ScreenPoint point, Deadline deadline) {
+  // Each move is through the X server before the next is sent, and the X
+  // server hands the compositor the leave and the entry in that order.
   input.movePointerTo({CompositorSession::outputWidth + CompositorSession::margin / 2, point.y});
-  std::this_thread::sleep_for(50ms);
   input.movePointerTo(point);
   if (session.compositor() != Compositor::weston) {
     return true;
   }
-  while (!cursorDrawnAt(session, output, point)) {
-    if (Clock::now() > deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
+  return output.waitForLook(deadline, [&] { return cursorDrawnAt(session, output, point); });
 }
 
 }  // namespace quorvane::e2e

@@ -133,6 +133,52 @@ void writeFile(const std::string& path, const std::string& text) {
   }
 }
 
+// The cursor theme whose pointers show nothing, as the client's cursor
+// library reads it.
+constexpr const char* invisibleTheme = "quorvane-invisible";
+
+// An Xcursor file of one fully transparent 1 x 1 image at nominal size 24:
+// the file header, one table-of-contents entry, the image chunk, all in
+// little-endian 32-bit words.
+std::string invisibleCursorFile() {
+  constexpr std::uint32_t imageType = 0xfffd0002;
+  constexpr std::uint32_t nominalSize = 24;
+  const std::uint32_t words[] = {
+      0x72756358,  // "Xcur"
+      16,          // header size
+      0x10000,     // version
+      1,           // table entries
+      imageType,  nominalSize,
+      28,  // where the chunk starts
+      36,  // chunk header size
+      imageType,  nominalSize,
+      1,              // chunk version
+      1,          1,  // width, height
+      0,          0,  // hot spot
+      0,              // delay
+      0,              // the one pixel, ARGB: transparent
+  };
+  std::string file;
+  for (const std::uint32_t word : words) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      file.push_back(static_cast<char>((word >> shift) & 0xFFU));
+    }
+  }
+  return file;
+}
+
+// Writes the invisible theme's pointers under `folder`, which goes into
+// XCURSOR_PATH: every name the toolkit may ask for the arrow and the other
+// shapes by.
+void writeInvisibleTheme(const std::string& folder) {
+  const std::string cursors = folder + "/" + invisibleTheme + "/cursors";
+  std::filesystem::create_directories(cursors);
+  for (const char* name : {"left_ptr", "default", "arrow", "top_left_arrow", "left_arrow", "xterm",
+                           "text", "hand2", "pointer", "watch", "wait", "fleur"}) {
+    writeFile(cursors + "/" + name, invisibleCursorFile());
+  }
+}
+
 }  // namespace
 
 std::string nameOf(Compositor compositor) {
@@ -187,6 +233,7 @@ CompositorSession::CompositorSession(Compositor compositor, double scale,
     }
   }
   spawn.environment.insert(spawn.environment.end(), environment.begin(), environment.end());
+  writeInvisibleTheme(cursorThemes_.path());
   process_ = std::make_unique<ChildProcess>(commandLine(homeDir_.path()), spawn);
   waitUntilReady();
 }
@@ -295,7 +342,9 @@ void CompositorSession::waitUntilReady() {
 
 std::vector<std::string> CompositorSession::clientEnvironment() const {
   std::vector<std::string> environment = x_.environment();
-  environment.insert(environment.end(), {"QT_QPA_PLATFORM", "QT_SCALE_FACTOR"});
+  environment.insert(environment.end(), {"QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "XCURSOR_SIZE",
+                                         "XCURSOR_PATH=" + cursorThemes_.path(),
+                                         std::string("XCURSOR_THEME=") + invisibleTheme});
   if (compositor_ == Compositor::sway && runningAsRoot()) {
     // Sway's runtime folder is nobody's, and the program, run as root, wants
     // one of its own: it gets the socket by its full path instead.
@@ -305,6 +354,24 @@ std::vector<std::string> CompositorSession::clientEnvironment() const {
                        {"WAYLAND_DISPLAY=" + socketName_, "XDG_RUNTIME_DIR=" + runtimeDir_.path()});
   }
   return environment;
+}
+
+}  // namespace quorvane::e2e
+
+namespace quorvane::e2e {
+
+int CompositorSession::moveRequestsReceived() const {
+  std::istringstream lines(log_.text());
+  int requests = 0;
+  for (std::string line; std::getline(lines, line);) {
+    // A request received reads "[stamp] xdg_toplevel@N.move(...)"; the
+    // events the compositor sends have " -> " before the object.
+    if (line.find(" -> ") == std::string::npos && line.find("xdg_toplevel@") != std::string::npos &&
+        line.find(".move(") != std::string::npos) {
+      ++requests;
+    }
+  }
+  return requests;
 }
 
 }  // namespace quorvane::e2e

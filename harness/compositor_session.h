@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace quorvane::e2e {
 enum class Compositor { weston, sway, kwin, mutter };
 
 std::string nameOf(Compositor compositor);
+inline void PrintTo(Compositor compositor, std::ostream* out) { *out << nameOf(compositor); }
 
 // A real Wayland compositor for the program, nested in a private Xvfb with no
 // window manager: its output window lies at the X screen's origin, so
@@ -56,9 +58,17 @@ class CompositorSession {
   std::optional<std::uint32_t> desktopColour() const { return desktopColour_; }
   // What a client of this compositor gets in its environment: the socket,
   // its runtime folder and the session bus. DISPLAY still names the live
-  // outer X server, as it does in a desktop session with Xwayland.
+  // outer X server, as it does in a desktop session with Xwayland. The
+  // client's pointer comes from a cursor theme of the session's own whose
+  // pointers show nothing: a compositor that draws the pointer into its
+  // output (weston does) would otherwise draw it over the picture whenever
+  // a test's pointer is on the window.
   std::vector<std::string> clientEnvironment() const;
   std::string log() const { return log_.text(); }
+  // How many window-move requests (xdg_toplevel.move) the compositor has
+  // received so far, from its protocol log: the session must have been
+  // started with WAYLAND_DEBUG=server in its environment.
+  int moveRequestsReceived() const;
   pid_t pid() const { return process_->pid(); }
 
   // Kills the compositor outright, as a crash would, and reaps it.
@@ -73,6 +83,7 @@ class CompositorSession {
   XServerSession x_;
   TemporaryDirectory runtimeDir_{"quorvane-compositor-runtime-"};
   TemporaryDirectory homeDir_{"quorvane-compositor-home-"};
+  TemporaryDirectory cursorThemes_{"quorvane-cursor-themes-"};
   std::string socketName_ = "wayland-quorvane";
   std::optional<std::uint32_t> desktopColour_;
   CaptureFile log_;

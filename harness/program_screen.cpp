@@ -395,6 +395,33 @@ void ProgramScreen::watch(Deadline deadline, const std::function<bool(std::optio
   }
 }
 
+bool ProgramScreen::waitForLook(Deadline deadline, const std::function<bool()>& look) {
+  for (;;) {
+    // Damage reported before the look is taken in and cleared, so that a
+    // change after it is reported again.
+    noteReports();
+    const long reportsBefore = record_.damageReports;
+    if (look()) {
+      return true;
+    }
+    if (Clock::now() >= deadline) {
+      return false;
+    }
+    const Deadline nextLook = std::min(deadline, deadlineIn(100ms));
+    while (record_.damageReports == reportsBefore && Clock::now() < nextLook) {
+      waitForEvents(x_.get(), untilDeadline(nextLook, 20ms));
+      handleWaitingEvents({});
+    }
+  }
+}
+
+bool ProgramScreen::waitForPicture(ChildProcess& program, Deadline deadline,
+                                   const std::function<bool()>& look) {
+  bool seen = false;
+  waitForLook(deadline, [&] { return (seen = look()) || !program.running(); });
+  return seen;
+}
+
 std::optional<int> ProgramScreen::nextEntry(std::optional<int> other, Deadline deadline) {
   std::optional<int> found;
   watch(deadline, [&](std::optional<int> entry) {

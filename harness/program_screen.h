@@ -102,6 +102,16 @@ class ProgramScreen {
   // The frame-table entry on screen now, if the interior shows one exactly.
   std::optional<int> shownEntry();
 
+  // Waits until `look` sees what it looks for in the watched window: calls
+  // it at once and again after each change of the window (and at least
+  // every 100 ms) until it returns true; false if the deadline passes first.
+  bool waitForLook(Deadline deadline, const std::function<bool()>& look);
+  // Waits for the program's first picture, as waitForLook does, and gives
+  // up as well if the program ends. `look` reads the window in whatever way
+  // the test needs: the box interior where it lies, a search of a
+  // compositor's output for it (locateInterior), a read at some scale.
+  bool waitForPicture(ChildProcess& program, Deadline deadline, const std::function<bool()>& look);
+
   // Frame watching. Each waits for the screen to change and reads it back;
   // captures that show no frame exactly are skipped.
   // The first entry on screen other than `other` (any entry if nullopt).

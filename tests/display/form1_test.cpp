@@ -12,7 +12,6 @@
 #include <chrono>
 #include <limits>
 #include <set>
-#include <vector>
 
 #include "core/run_time_error.h"
 
@@ -57,14 +56,13 @@ TEST(Form1Layout, ThirtySixHiddenHoldersInsideTheBox) {
 }
 
 // Every picture is decoded when the window is built; showing one decodes
-// nothing again. The window's icon goes to the window system with the first
-// frame, not before.
+// nothing again: the box shows the very picture its holder decoded, not a
+// picture made anew from it. The window's icon goes to the window system
+// with the first frame, not before.
 TEST(Form1Pictures, BuildingDecodesEveryPictureAndTheFirstShowBringsTheIcon) {
   Form1 form;
-  std::vector<qint64> keys;
   for (int number = 1; number <= 36; ++number) {
     ASSERT_EQ(form.Image(number).picture().bitmap().size(), QSize(260, 310)) << number;
-    keys.push_back(form.Image(number).picture().bitmap().cacheKey());
   }
   EXPECT_TRUE(form.windowIcon().isNull());
 
@@ -73,10 +71,10 @@ TEST(Form1Pictures, BuildingDecodesEveryPictureAndTheFirstShowBringsTheIcon) {
   const QList<QSize> iconSizes = form.windowIcon().availableSizes();
   EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)))
       << "icon sizes: " << iconSizes.size();
-  for (int number = 1; number <= 36; ++number) {
+  for (int number = 36; number >= 1; --number) {
     form.showPicture(form.pictureOfHolder(number));
-    EXPECT_EQ(form.Image(number).picture().bitmap().cacheKey(), keys[number - 1])
-        << "decoded again: " << number;
+    EXPECT_EQ(form.picture1().picture(), &form.Image(number).picture())
+        << "holder " << number << "'s picture was not the one shown";
   }
 }
 
@@ -103,9 +101,7 @@ TEST(Form1Pictures, HoldersFrameTableAndBoxShareOneDecodedPicture) {
   ASSERT_EQ(form.picture1().picture(), &form.Image(1).picture());
 
   form.showPicture(form.frames().at(20));
-  ASSERT_EQ(form.picture1().picture(), &form.Image(21).picture());
-  EXPECT_EQ(form.picture1().picture()->bitmap().cacheKey(),
-            form.Image(21).picture().bitmap().cacheKey());
+  EXPECT_EQ(form.picture1().picture(), &form.Image(21).picture());
 }
 
 // Each picture stays in its one-bit form, about 11 KB where the screen's

@@ -5,13 +5,16 @@
 #include "display/title_bar.h"
 
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
+#include <QWindow>
 #include <vector>
 
 #include "display/title_colours.h"
@@ -66,7 +69,7 @@ TEST(TitleBar, ShowsTheTitleFromTheLeftAndElidesItAtItsEnd) {
   EXPECT_LT(longTitle.back(), strip.right() - 2) << "and stops short of it";
 }
 
-TEST(TitleBar, WantsAMoveOnlyFromALeftPressOnTheStripStillHeld) {
+TEST(TitleBar, WantsAMoveOnlyFromALeftPressOnTheStripNotReleasedSince) {
   struct Step {
     QEvent::Type type;
     Qt::MouseButton button;
@@ -103,10 +106,49 @@ TEST(TitleBar, WantsAMoveOnlyFromALeftPressOnTheStripStillHeld) {
       QCoreApplication::sendEvent(&titleBar, &event);
     }
     EXPECT_EQ(titleBar.moveWanted(), c.wanted) << c.what;
-    // Offscreen no button is held when the pump asks: the move is dropped.
-    titleBar.askForWantedMove();
+    // The window is not shown, so there is nothing to move: the wanted move
+    // is dropped all the same, and the next pump asks for nothing.
+    EXPECT_FALSE(titleBar.askForWantedMove()) << c.what;
     EXPECT_FALSE(titleBar.moveWanted()) << c.what;
   }
+}
+
+// The press and its release come in together, as a touchpad tap sends them:
+// the press is delivered in the pump, and the release is read by the toolkit
+// but still waits in its queue when the pump asks for the move. Asked for
+// then, the move would carry the release's serial, and some compositors
+// (sway) would move the window with no button held.
+TEST(TitleBar, AReleaseTheToolkitHasReadButNotDeliveredCancelsTheMove) {
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Quorvane SpaceBar+-/*mouse,. ESC"));
+  TitleBar titleBar(QSize(264, 312), &window);
+  window.show();
+  QWindow* const handle = window.windowHandle();
+  ASSERT_NE(handle, nullptr);
+  const QPointF onStrip(60, 12);
+  const QPointF global = handle->mapToGlobal(onStrip.toPoint());
+  const auto press = [&] {
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        handle, onStrip, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+  };
+  const auto release = [&]<typename Delivery>(Delivery) {
+    QWindowSystemInterface::handleMouseEvent<Delivery>(handle, onStrip, global, Qt::NoButton,
+                                                       Qt::LeftButton, QEvent::MouseButtonRelease);
+  };
+
+  press();
+  ASSERT_TRUE(titleBar.moveWanted()) << "the press did not reach the strip";
+  EXPECT_TRUE(titleBar.askForWantedMove()) << "a press still held asks for the move";
+  release(QWindowSystemInterface::SynchronousDelivery{});
+
+  press();
+  ASSERT_TRUE(titleBar.moveWanted());
+  release(QWindowSystemInterface::AsynchronousDelivery{});
+  ASSERT_GT(QWindowSystemInterface::windowSystemEventsQueued(), 0) << "the release was delivered";
+  EXPECT_FALSE(titleBar.askForWantedMove()) << "asked for a move after the release was read";
+  EXPECT_EQ(QWindowSystemInterface::windowSystemEventsQueued(), 0);
+  EXPECT_FALSE(titleBar.moveWanted());
+  EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
 }
 
 TEST(TitleColours, ContrastRatioRunsFromOneForTheSameColourToTwentyOneForBlackOnWhite) {

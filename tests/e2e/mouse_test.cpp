@@ -1,91 +1,81 @@
 // Mouse control on a real X server, with real pointer and button events:
 // mouse-drive mode steps one frame per vertical move, a second click puts
-// the run from before back, a double-click ends the program, and a click
-// made before the animation starts is not lost.
+// the run from before back, a double-click ends the program (the mouse
+// scenarios of the table every way of starting the program runs); and a
+// click made before the animation starts is not lost.
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <signal.h>
+
 #include <vector>
 
 #include "harness/processor_time_watch.h"
 #include "harness/program_test.h"
 #include "harness/x_server_session.h"
+#include "tests/e2e/scenario_test.h"
 
 namespace quorvane::e2e {
 namespace {
 
-// Clicks further apart than any double-click time.
-constexpr auto clickSeparation = 1500ms;
+using MouseTest = NativeScenarioTest;
 
-class MouseTest : public ProgramTest {
- protected:
-  // One pointer move inside the display box's interior, then the wait for
-  // the one frame it steps to and for the animation to rest there.
-  int moveAndSettle(int column, int row, int from) {
-    input_->movePointerTo(screen_->pointInBox(column, row));
-    const int moved = nextEntry(from);
-    EXPECT_EQ(settledEntry(), moved) << "one move steps one frame and stops";
-    return moved;
-  }
+TEST_P(MouseTest, Scenario) { run(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(, MouseTest, ::testing::ValuesIn(scenarios(ScenarioKind::mouse)),
+                         [](const auto& test) { return scenarioName(test); });
+
+// A program caught before its animation started: its window is on screen,
+// and the program is held (SIGSTOP) before it has shown any frame, so that
+// whatever the test sends meanwhile waits for it in its queue.
+struct HeldBeforeItsStart {
+  std::unique_ptr<RunningProgram> program;
+  std::unique_ptr<ProgramScreen> screen;
 };
 
-TEST_F(MouseTest, DriveModeStepsByVerticalMovesAndASecondClickRestoresTheStop) {
-  input_->tapKey("asterisk");
-  const int stopped = settledEntry();
-  ASSERT_GE(stopped, 0);
-
-  // Into the box before the mode starts, so that entering the window makes
-  // no move of its own in drive mode. In normal mode moves only set the pace.
-  input_->movePointerTo(screen_->pointInBox(130, 100));
-  ASSERT_EQ(settledEntry(), stopped);
-  input_->click();
-  // Apart from the click, so that the first move reaches a later pump.
-  std::this_thread::sleep_for(clickSeparation);
-
-  // The first move compares with 0: any row is forward.
-  const int first = moveAndSettle(130, 110, stopped);
-  EXPECT_EQ(frameStep(stopped, first), 1);
-  const int down = moveAndSettle(130, 200, first);
-  EXPECT_EQ(frameStep(first, down), 1) << "down";
-  const int up = moveAndSettle(130, 120, down);
-  EXPECT_EQ(frameStep(down, up), -1) << "up";
-  const int across = moveAndSettle(40, 120, up);
-  EXPECT_EQ(frameStep(up, across), 1) << "straight across";
-
-  std::this_thread::sleep_for(clickSeparation);
-  input_->click();
-  // Back in normal mode the run from before the mode is in force: stopped.
-  input_->movePointerTo(screen_->pointInBox(130, 250));
-  const EntriesWatched seen =
-      entriesDuringProcessorTime(*screen_, program_->pid(), stillSpan, deadlineIn(changeLimit));
-  EXPECT_TRUE(seen.spanReached) << "the program had too little processor time to show a change";
-  EXPECT_TRUE(seen.entries.empty() || seen.entries == std::vector<int>{across})
-      << "a move after leaving drive mode changed the frame";
-  // Still stopped, and still taking commands.
-  input_->tapKey("period");
-  EXPECT_EQ(frameStep(across, nextEntry(across)), 1);
-}
-
-TEST_F(MouseTest, DoubleClickEnds) {
-  input_->movePointerTo(screen_->pointInBox(130, 150));
-  input_->doubleClick();
-  const ExitStatus status = waitForEnd();
-  EXPECT_TRUE(status.isSuccess()) << status.describe();
+// Starts the program and holds it as soon as its window is mapped. With no
+// window manager nothing activates the window, and the program waits for
+// that a little before it starts anyway; a test that comes too late for the
+// wait (on a busy machine) finds a frame already shown, and starts the
+// program afresh. nullopt if it never came in time.
+std::optional<HeldBeforeItsStart> startAndHoldBeforeItsStart(const XServerSession& session,
+                                                             XConnection& x) {
+  constexpr int attempts = 10;
+  for (int attempt = 1; attempt <= attempts; ++attempt) {
+    HeldBeforeItsStart held;
+    held.screen = std::make_unique<ProgramScreen>(x);
+    held.program = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, session.environment(),
+                                                    RunningProgram::Priority::belowWatcher);
+    held.screen->findWindow(held.program->process(), deadlineIn(startLimit), programTitle,
+                            ProgramScreen::Management::none);
+    held.program->process().sendSignal(SIGSTOP);
+    // What the program sent before it was held reaches the screen: the X
+    // server takes the other clients' requests in turn with each of ours.
+    for (int roundTrip = 0; roundTrip < 3; ++roundTrip) {
+      XSync(x.get(), False);
+    }
+    if (!held.screen->shownEntry()) {
+      return held;
+    }
+    std::printf("[ note ] attempt %d: the animation had started before the program was held\n",
+                attempt);
+    held.program->process().sendSignal(SIGCONT);
+  }
+  return std::nullopt;
 }
 
 // A click made as the window appears, before the animation has started,
-// still reaches the Click handler, in one of the start-up pumps: the loop
-// then starts in mouse-drive mode, so its first pointer move over the box
-// steps one frame and stops the run. With no window manager nothing
-// activates the window, and the program waits a moment before it starts
-// anyway; the click lands in that wait and stays queued for the first pump.
+// still reaches the Click handler, before the start values: the loop then
+// starts in mouse-drive mode, so its first pointer move over the box steps
+// one frame and stops the run. The program is held while the test clicks
+// and then activates the window, as a window manager would, so the click is
+// waiting for it, ahead of the activation, when it goes on.
 //
 // Leaving drive mode proves when the click was taken. The click saved the
-// run (n, mm, m) as it found it: taken during the loads, before the start
-// values, that is a stopped animation, which the second click puts back; had
-// the loop taken it, it would have saved the start-up run, and the frames
-// would go on changing after the second click.
+// run (n, mm, m) as it found it: taken before the start values, that is a
+// stopped animation, which the second click puts back; had the loop taken
+// it, it would have saved the start-up run, and the frames would go on
+// changing after the second click.
 TEST(ClickBeforeTheStartTest, LeavesMouseDriveModeOnWhenTheAnimationStarts) {
   XServerSession::Options options;
   options.withWindowManager = false;
@@ -93,13 +83,15 @@ TEST(ClickBeforeTheStartTest, LeavesMouseDriveModeOnWhenTheAnimationStarts) {
   XConnection x(session.displayName());
   XTestInput input(x);
   input.movePointerTo({1023, 767});
-  ProgramScreen screen(x);
-  RunningProgram program(QUORVANE_PROGRAM, session.environment(),
-                         RunningProgram::Priority::belowWatcher);
-  screen.findWindow(program.process(), deadlineIn(startLimit), programTitle,
-                    ProgramScreen::Management::none);
+  auto held = startAndHoldBeforeItsStart(session, x);
+  ASSERT_TRUE(held.has_value()) << "the program was never caught before its animation started";
+  ProgramScreen& screen = *held->screen;
+  RunningProgram& program = *held->program;
   input.movePointerTo(screen.pointInBox(130, 100));
   input.click();
+  XSetInputFocus(x.get(), screen.window(), RevertToParent, CurrentTime);
+  XSync(x.get(), False);
+  program.process().sendSignal(SIGCONT);
 
   // The start-up run: the first pass shows entry 1, and the run goes on
   // until the pointer moves.
@@ -112,7 +104,7 @@ TEST(ClickBeforeTheStartTest, LeavesMouseDriveModeOnWhenTheAnimationStarts) {
   ASSERT_TRUE(stopped.has_value())
       << "a pointer move did not stop the run: the click before the start was lost";
 
-  std::this_thread::sleep_for(clickSeparation);
+  // Far from the first click, so not a double-click.
   input.click();
   const EntriesWatched after =
       entriesDuringProcessorTime(screen, pid, stillSpan, deadlineIn(changeLimit));

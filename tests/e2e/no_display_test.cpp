@@ -1,7 +1,8 @@
 // Starting where no display can be opened: one line on the error output
 // saying what was tried and why it failed, and exit status 1; no abort, so
 // no core file. Where a display is there, however the program was pointed at
-// it, it shows its frames.
+// it, it shows its frames. (A compositor lost while the program runs is the
+// Wayland suite's case, on every compositor.)
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <ostream>
-#include <thread>
 
 #include "harness/compositor_pointer.h"
 #include "harness/compositor_session.h"
@@ -219,12 +219,10 @@ class WaylandChoiceTest : public ::testing::Test {
   // Waits for a frame on weston's output and a next one after it; then ESC
   // ends the program with status 0 and nothing said.
   void expectFramesOnWestonAndNoXWindow() {
-    const Deadline deadline = deadlineIn(startLimit);
-    while (!output_->locateInterior()) {
-      ASSERT_TRUE(program_->running()) << "the program ended: " << errors_.text();
-      ASSERT_LT(Clock::now(), deadline) << "no frame picture appeared on weston's output";
-      std::this_thread::sleep_for(100ms);
-    }
+    ASSERT_TRUE(output_->waitForPicture(*program_, deadlineIn(startLimit),
+                                        [&] { return output_->locateInterior(); }))
+        << (program_->running() ? "no frame picture appeared on weston's output"
+                                : "the program ended: " + errors_.text());
     const auto first = output_->shownEntry();
     EXPECT_TRUE(output_->nextEntry(first, deadlineIn(changeLimit)).has_value())
         << "the picture on weston's output did not move on";
@@ -275,28 +273,6 @@ TEST_F(WaylandChoiceTest, BothDisplayAndWaylandDisplaySet) {
   start(without({"DISPLAY=" + weston_->xDisplayName(),
                  "WAYLAND_DISPLAY=" + clientValue(*weston_, "WAYLAND_DISPLAY")}));
   expectFramesOnWestonAndNoXWindow();
-}
-
-// The compositor goes while the program runs: one line under the program's
-// name, status 1, however many of Qt's threads saw the connection break.
-TEST_F(WaylandChoiceTest, LosingTheCompositorEndsWithOneLineAndStatusOne) {
-  start(without({"WAYLAND_DISPLAY=" + clientValue(*weston_, "WAYLAND_DISPLAY")}));
-  const Deadline deadline = deadlineIn(startLimit);
-  while (!output_->locateInterior()) {
-    ASSERT_TRUE(program_->running()) << "the program ended: " << errors_.text();
-    ASSERT_LT(Clock::now(), deadline) << "no frame picture appeared on weston's output";
-    std::this_thread::sleep_for(100ms);
-  }
-  // Our connection to weston's X server goes before weston and the server do.
-  output_.reset();
-  input_.reset();
-  x_.reset();
-  weston_.reset();
-  const auto status = program_->waitUntil(deadlineIn(endLimit));
-  ASSERT_TRUE(status.has_value()) << "the program went on after the compositor was gone";
-  EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
-  EXPECT_EQ(errors_.text(),
-            "quorvane: The Wayland connection broke. Did the Wayland compositor die?\n");
 }
 
 }  // namespace

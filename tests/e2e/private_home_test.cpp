@@ -1,8 +1,8 @@
 // A test run keeps out of the user's own home: the session under each
 // window manager (with the settings daemon xfwm4 has the session bus start)
-// and the viewer started in it get a scratch home and XDG folders of their
-// own; when the run ends, nothing of it is left running and the scratch
-// home is gone.
+// and the viewer started in it, which runs until its window shows a frame,
+// get a scratch home and XDG folders of their own; when the run ends,
+// nothing of it is left running and the scratch home is gone.
 
 #include <gtest/gtest.h>
 
@@ -72,11 +72,11 @@ TEST_P(PrivateHomeTest, ARunUnderTheWindowManagerLeavesTheUsersHomeAsItWas) {
                          "XDG_RUNTIME_DIR=" + home};
   options.stdoutFd = output.fd();
   options.stderrFd = output.fd();
-  // The viewer runs for a few seconds in the session, then is ended.
+  // The viewer runs in the session until its window shows a frame exactly,
+  // then is ended.
   ChildProcess run({QUORVANE_RUN_UNDER_X, "--window-manager", GetParam(), "sh", "-c",
-                    "echo \"$HOME\" > \"$1\"; \"$0\" & viewer=$!; sleep 3; kill $viewer; "
-                    "wait $viewer; exit 0",
-                    QUORVANE_PROGRAM, homeSeen},
+                    "echo \"$HOME\" > \"$1\" && exec \"$0\" \"$2\"", QUORVANE_FIRST_FRAME, homeSeen,
+                    QUORVANE_PROGRAM},
                    options);
   const auto status = run.waitUntil(deadlineIn(300s));
   ASSERT_TRUE(status.has_value()) << "the run did not end";

@@ -3,7 +3,9 @@
 // `quorvane_run_under_x [--window-manager NAME] COMMAND [ARGS...]`, icewm
 // unless named. The command finds the manager's name in
 // QUORVANE_WINDOW_MANAGER. They are torn down however the command ends; the
-// command's exit status is passed on (128 + the signal if a signal ended it).
+// command's exit status is passed on (128 + the signal if a signal ended it);
+// if the window manager ends first, the command is stopped and the run fails
+// with status 1 and the manager's log.
 
 #include <signal.h>
 
@@ -41,39 +43,29 @@ int main(int argc, char** argv) {
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
 
-  // A window manager is another project's program, and now and then one
-  // ends under the tests (mutter on an X error about a window that another
-  // client has just destroyed). No test can pass without it, so the command
-  // is stopped at once and run again, once, in a fresh session.
-  constexpr int attempts = 2;
+  // No test can pass without the window manager, and a program that brings
+  // it down must not get a second go: if it ends, the command is stopped at
+  // once and the run fails, with what the manager said.
   try {
-    for (int attempt = 1;; ++attempt) {
-      XServerSession session(serverOptions);
-      SpawnOptions options;
-      options.environment = session.environment();
-      options.environment.push_back("QUORVANE_WINDOW_MANAGER=" + serverOptions.windowManager);
-      options.stdoutFd = 1;
-      options.stderrFd = 2;
-      ChildProcess command(std::vector<std::string>(argv + first, argv + argc), options);
-      std::optional<ExitStatus> status;
-      std::string managerEnd;
-      while (!(status = command.waitUntil(deadlineIn(std::chrono::milliseconds(50))))) {
-        if (stopRequested != 0) {
-          status = command.stop();
-        } else if (managerEnd = session.windowManagerEnd(); !managerEnd.empty()) {
-          command.stop();
-          break;
-        }
-      }
-      if (managerEnd.empty()) {
-        return status->exited ? status->code : 128 + status->signal;
-      }
-      std::fprintf(stderr, "run_under_x: the window manager ended (%s)%s\n", managerEnd.c_str(),
-                   attempt < attempts ? "; running the command again in a fresh session" : "");
-      if (attempt == attempts) {
+    XServerSession session(serverOptions);
+    SpawnOptions options;
+    options.environment = session.environment();
+    options.environment.push_back("QUORVANE_WINDOW_MANAGER=" + serverOptions.windowManager);
+    options.stdoutFd = 1;
+    options.stderrFd = 2;
+    ChildProcess command(std::vector<std::string>(argv + first, argv + argc), options);
+    std::optional<ExitStatus> status;
+    while (!(status = command.waitUntil(deadlineIn(std::chrono::milliseconds(50))))) {
+      if (stopRequested != 0) {
+        status = command.stop();
+      } else if (const std::string managerEnd = session.windowManagerEnd(); !managerEnd.empty()) {
+        command.stop();
+        std::fprintf(stderr, "run_under_x: the window manager %s ended under the command (%s)\n",
+                     serverOptions.windowManager.c_str(), managerEnd.c_str());
         return 1;
       }
     }
+    return status->exited ? status->code : 128 + status->signal;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "run_under_x: %s\n", error.what());
     return 1;

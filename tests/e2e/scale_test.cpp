@@ -1,21 +1,27 @@
-// The program at scale 2, on X11 (QT_SCALE_FACTOR=2) and on weston at
-// --scale=2 and sway at `output * scale 2`: the display box is the 1x box
-// with each pixel made 2 x 2 device pixels, its 2-pixel sunken edge 4 device
-// pixels wide and nothing between the edge and the picture left unpainted,
-// and the picture still exactly one of the frames. And on sway at the
-// fractional scales 1.25, 1.5 and 1.75: the window's size on the output, and
-// what becomes of its lines there (printed).
+// The program at a scale other than 1: on X11 from QT_SCALE_FACTOR or
+// QT_SCREEN_SCALE_FACTORS, whole or fractional, and on weston at --scale=2 and
+// sway at `output * scale 2`. It runs at the whole scale nearest the one asked
+// for (at least 1), and the display box is the 1x box with each pixel made
+// that many device pixels square: every 1-pixel line of the drawing as wide
+// everywhere, both tones of the 2-pixel sunken edge as wide, nothing between
+// the edge and the picture left unpainted, and the picture still exactly one
+// of the frames. And on sway at the fractional scales 1.25, 1.5 and 1.75: the
+// window's size on the output, and what becomes of its lines there (printed).
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QRect>
 #include <QString>
-#include <array>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
+#include <cstdlib>
+#include <cmath>
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "harness/compositor_pointer.h"
 #include "harness/compositor_session.h"
@@ -29,12 +35,6 @@ namespace {
 constexpr int boxWidth = 264;
 constexpr int boxHeight = 312;
 constexpr int boxEdge = InteriorCapture::boxEdge;
-// The window around the box on Wayland: its own 3-pixel frame, and its
-// 26-pixel title strip above the box.
-constexpr int frameWidth = 3;
-constexpr int stripHeight = 26;
-constexpr int windowWidth = boxWidth + 2 * frameWidth;
-constexpr int windowHeight = boxHeight + 2 * frameWidth + stripHeight;
 
 // The visible box read from a capture at `scale` device pixels per pixel,
 // its top-left device pixel at `origin`: one colour per pixel, and how many
@@ -73,74 +73,76 @@ BoxPixels readBox(const ProgramScreen::Image& screen, QPoint origin, int scale) 
   return box;
 }
 
-// Checks the box at scale 2 against the same box at 1x: each pixel even, the
-// edge the same colours, the interior one of the frames.
-void expectTheOneTimesBoxAtTwice(const BoxPixels& once, const BoxPixels& twice) {
-  EXPECT_EQ(twice.uneven, 0) << "pixels of the box not one colour at 2x, the first at "
-                             << twice.firstUneven.x() << ", " << twice.firstUneven.y();
+// The box's interior, inside its edge.
+InteriorCapture interiorOf(const BoxPixels& box) {
+  return InteriorCapture::of([&](int x, int y) { return box.at(x + boxEdge, y + boxEdge); });
+}
+
+// Checks the box at a whole scale against the same box at 1x: each pixel
+// even, so that every 1-pixel line of the drawing is `scale` device pixels
+// wide; the edge the same colours, both its tones as wide; the interior one
+// of the frames.
+void expectTheOneTimesBoxAt(int scale, const BoxPixels& once, const BoxPixels& scaled) {
+  EXPECT_EQ(scaled.uneven, 0) << "pixels of the box not one colour at " << scale
+                              << "x, the first at " << scaled.firstUneven.x() << ", "
+                              << scaled.firstUneven.y();
   int edgeDifferences = 0;
   QPoint firstDifference(-1, -1);
   for (int y = 0; y < boxHeight; ++y) {
     for (int x = 0; x < boxWidth; ++x) {
-      if (once.onEdge(x, y) && once.at(x, y) != twice.at(x, y) && edgeDifferences++ == 0) {
+      if (once.onEdge(x, y) && once.at(x, y) != scaled.at(x, y) && edgeDifferences++ == 0) {
         firstDifference = {x, y};
       }
     }
   }
   EXPECT_EQ(edgeDifferences, 0) << "the edge differs from the 1x edge, first at "
                                 << firstDifference.x() << ", " << firstDifference.y();
-  const InteriorCapture interior =
-      InteriorCapture::of([&](int x, int y) { return twice.at(x + boxEdge, y + boxEdge); });
-  EXPECT_TRUE(FramePictures::committed().entryOf(interior).has_value())
-      << "the picture at 2x is none of the frames";
+  EXPECT_TRUE(FramePictures::committed().entryOf(interiorOf(scaled)).has_value())
+      << "the picture at " << scale << "x is none of the frames";
 }
 
-// Waits until `read` gives a box whose interior is one of the frames.
-template <typename Read>
-std::optional<BoxPixels> boxShowingAFrame(Read&& read) {
-  const Deadline deadline = deadlineIn(startLimit);
-  while (Clock::now() < deadline) {
-    if (std::optional<BoxPixels> box = read()) {
-      const InteriorCapture interior =
-          InteriorCapture::of([&](int x, int y) { return box->at(x + boxEdge, y + boxEdge); });
-      if (FramePictures::committed().entryOf(interior)) {
-        return box;
-      }
-    }
-    std::this_thread::sleep_for(100ms);
-  }
-  return std::nullopt;
-}
-
-// On X11 with no window manager, the window is the box.
-std::optional<BoxPixels> x11Box(const std::string& scaleFactor) {
+// The program on X11 with no window manager, `scaleVariables` in its
+// environment; its window is the box, which it shows at `wholeScale` device
+// pixels per pixel: nullopt if the window is not that size or shows no frame.
+std::optional<BoxPixels> x11Box(const std::vector<std::string>& scaleVariables, int wholeScale) {
   XServerSession::Options options;
   options.withWindowManager = false;
   XServerSession session(options);
   XConnection x(session.displayName());
   ProgramScreen screen(x);
   std::vector<std::string> environment = session.environment();
-  environment.insert(environment.end(),
-                     {"QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR=" + scaleFactor});
+  environment.insert(environment.end(), {"QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY",
+                                         "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"});
+  environment.insert(environment.end(), scaleVariables.begin(), scaleVariables.end());
   RunningProgram program(QUORVANE_PROGRAM, environment);
   screen.findWindow(program.process(), deadlineIn(startLimit), programTitle,
                     ProgramScreen::Management::none);
-  const int scale = std::stoi(scaleFactor);
   std::string lastLook = "the window was never read";
-  const auto box = boxShowingAFrame([&]() -> std::optional<BoxPixels> {
+  std::optional<BoxPixels> box;
+  bool wrongSize = false;
+  screen.waitForPicture(program.process(), deadlineIn(startLimit), [&] {
     const ProgramScreen::Image image = screen.captureWindow();
-    if (image.width != boxWidth * scale || image.height != boxHeight * scale) {
+    if (image.width != boxWidth * wholeScale || image.height != boxHeight * wholeScale) {
       lastLook = "the window was " + std::to_string(image.width) + " x " +
                  std::to_string(image.height) + " pixels";
-      return std::nullopt;
+      // The window has its size from the start: no point in waiting.
+      return wrongSize = !image.pixels.empty();
     }
     lastLook = "the window's interior showed none of the frames";
-    return readBox(image, {0, 0}, scale);
+    BoxPixels read = readBox(image, {0, 0}, wholeScale);
+    if (!FramePictures::committed().entryOf(interiorOf(read))) {
+      return false;
+    }
+    box = std::move(read);
+    return true;
   });
   if (!box) {
-    saveFailureEvidence(currentTestFileStem() + "-x11-at-" + scaleFactor + "x",
-                        {&screen, program.pid(), program.errorOutput(), nullptr,
-                         "gave up waiting for a frame: " + lastLook});
+    ADD_FAILURE() << "at " << wholeScale << "x: " << lastLook;
+    if (!wrongSize) {
+      saveFailureEvidence(currentTestFileStem() + "-x11-at-" + std::to_string(wholeScale) + "x",
+                          {&screen, program.pid(), program.errorOutput(), nullptr,
+                           "gave up waiting for a frame: " + lastLook});
+    }
   }
   program.process().stop();
   return box;
@@ -162,11 +164,12 @@ std::optional<BoxPixels> compositorBox(Compositor compositor, int scale) {
   }
   RunningProgram program(QUORVANE_PROGRAM, session.clientEnvironment());
   std::string lastLook = "the output was never read";
-  const auto box = boxShowingAFrame([&]() -> std::optional<BoxPixels> {
+  std::optional<BoxPixels> box;
+  screen.waitForPicture(program.process(), deadlineIn(startLimit), [&] {
     const ProgramScreen::Image image = screen.captureWindow();
     if (image.pixels.empty()) {
       lastLook = "the output window could not be read";
-      return std::nullopt;
+      return false;
     }
     std::vector<std::uint8_t> classes;
     const int width = image.width / scale;
@@ -180,18 +183,20 @@ std::optional<BoxPixels> compositorBox(Compositor compositor, int scale) {
     if (!placement) {
       lastLook = "no frame picture on the output, read at every " + std::to_string(scale) +
                  " device pixels";
-      return std::nullopt;
+      return false;
     }
     lastLook = "entry " + std::to_string(placement->entry) + " at " + std::to_string(placement->x) +
                ", " + std::to_string(placement->y);
     if (placement->x < boxEdge || placement->y < boxEdge) {
       lastLook += ", too near the output's edge for the box around it";
-      return std::nullopt;
+      return false;
     }
-    return readBox(image, {(placement->x - boxEdge) * scale, (placement->y - boxEdge) * scale},
-                   scale);
+    box =
+        readBox(image, {(placement->x - boxEdge) * scale, (placement->y - boxEdge) * scale}, scale);
+    return true;
   });
   if (!box) {
+    ADD_FAILURE() << "on " << nameOf(compositor) << " at " << scale << "x: " << lastLook;
     saveFailureEvidence(
         currentTestFileStem() + "-" + nameOf(compositor) + "-at-" + std::to_string(scale) + "x",
         {&screen, program.pid(), program.errorOutput(), &session,
@@ -202,13 +207,42 @@ std::optional<BoxPixels> compositorBox(Compositor compositor, int scale) {
   return box;
 }
 
-TEST(ScaleTwo, OnX11TheBoxIsTheOneTimesBoxAtTwiceItsSize) {
-  const auto once = x11Box("1");
-  ASSERT_TRUE(once.has_value()) << "no frame at 1x";
-  const auto twice = x11Box("2");
-  ASSERT_TRUE(twice.has_value()) << "no frame at 2x";
-  expectTheOneTimesBoxAtTwice(*once, *twice);
+// A scale asked for on X11, and the whole scale the program runs at.
+struct AskedScale {
+  const char* name;
+  std::string variable;  // NAME=value
+  int wholeScale;
+};
+
+void PrintTo(const AskedScale& asked, std::ostream* out) { *out << asked.variable; }
+
+class X11Scale : public ::testing::TestWithParam<AskedScale> {
+ protected:
+  // The box at 1x, read once for all the cases.
+  static void SetUpTestSuite() { once_ = x11Box({}, 1); }
+  static void TearDownTestSuite() { once_.reset(); }
+  static inline std::optional<BoxPixels> once_;
+};
+
+TEST_P(X11Scale, TheBoxIsTheOneTimesBoxAtTheWholeScaleNearest) {
+  ASSERT_TRUE(once_.has_value()) << "no frame at 1x";
+  const auto scaled = x11Box({GetParam().variable}, GetParam().wholeScale);
+  ASSERT_TRUE(scaled.has_value());
+  expectTheOneTimesBoxAt(GetParam().wholeScale, *once_, *scaled);
 }
+
+// QT_SCREEN_SCALE_FACTORS=1.5 is what the KDE Plasma session on X11 sets at
+// 150 %; QT_SCALE_FACTOR multiplies whatever the screen's own factor is.
+INSTANTIATE_TEST_SUITE_P(
+    , X11Scale,
+    ::testing::Values(AskedScale{"ScaleFactor2", "QT_SCALE_FACTOR=2", 2},
+                      AskedScale{"ScaleFactor1_25", "QT_SCALE_FACTOR=1.25", 1},
+                      AskedScale{"ScaleFactor1_5", "QT_SCALE_FACTOR=1.5", 2},
+                      AskedScale{"ScaleFactor1_75", "QT_SCALE_FACTOR=1.75", 2},
+                      AskedScale{"ScreenScaleFactors1_25", "QT_SCREEN_SCALE_FACTORS=1.25", 1},
+                      AskedScale{"ScreenScaleFactors1_5", "QT_SCREEN_SCALE_FACTORS=1.5", 2},
+                      AskedScale{"ScreenScaleFactors1_75", "QT_SCREEN_SCALE_FACTORS=1.75", 2}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 class ScaleTwoOnACompositor : public ::testing::TestWithParam<Compositor> {};
 
@@ -217,7 +251,7 @@ TEST_P(ScaleTwoOnACompositor, TheBoxIsTheOneTimesBoxAtTwiceItsSize) {
   ASSERT_TRUE(once.has_value()) << "no frame at 1x";
   const auto twice = compositorBox(GetParam(), 2);
   ASSERT_TRUE(twice.has_value()) << "no frame at 2x";
-  expectTheOneTimesBoxAtTwice(*once, *twice);
+  expectTheOneTimesBoxAt(2, *once, *twice);
 }
 
 // kwin_wayland's --scale, nested on X11, sizes its output window but leaves

@@ -1,9 +1,9 @@
 // The program as a native Wayland client of the compositors of the big
 // desktops, each nested on its X11 back end: it draws its own title bar and
-// frame and nothing else around it, shows the frames exactly, takes keys and
-// the pointer through the compositor's seat, moves with a drag on its title
-// bar and stays put after a quick click there, and ends when the compositor
-// goes away.
+// frame and nothing else around it, moves with a drag on its title bar and
+// stays put after a quick click there, and ends when the compositor goes
+// away; and on each compositor it runs the table of window, key and mouse
+// scenarios, taking keys and the pointer through the compositor's seat.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,13 @@
 #include <QString>
 #include <cstdio>
 #include <set>
+#include <tuple>
 
 #include "harness/compositor_pointer.h"
 #include "harness/compositor_session.h"
 #include "harness/failure_evidence.h"
 #include "harness/program_test.h"
+#include "tests/e2e/scenario_test.h"
 
 namespace quorvane::e2e {
 namespace {
@@ -35,11 +37,14 @@ constexpr int outputHeight = CompositorSession::outputHeight;
 // The program started afresh for each test on a compositor of its own, and
 // watched through the compositor's output window, where its picture is
 // looked for. The outer X server stays reachable through DISPLAY, so that
-// the program could make an X11 window there if it chose the wrong way.
-class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Compositor> {
+// the program could make an X11 window there if it chose the wrong way. The
+// compositor logs its protocol, so that a test can tell when the program's
+// move request came.
+class WaylandProgramTest : public ScenarioTest {
  protected:
-  void SetUp() override {
-    compositor_ = std::make_unique<CompositorSession>(GetParam());
+  void startOn(Compositor compositor) {
+    compositor_ = std::make_unique<CompositorSession>(
+        compositor, 1, std::vector<std::string>{"WAYLAND_DEBUG=server"});
     x_ = std::make_unique<XConnection>(compositor_->xDisplayName());
     input_ = std::make_unique<XTestInput>(*x_);
     // A connection of its own: a search of the X server's windows reads
@@ -55,12 +60,10 @@ class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Com
     program_ = std::make_unique<RunningProgram>(QUORVANE_PROGRAM, compositor_->clientEnvironment(),
                                                 RunningProgram::Priority::belowWatcher);
     const Deadline deadline = deadlineIn(startLimit);
-    while (!screen_->locateInterior()) {
-      ASSERT_TRUE(program_->process().running())
-          << "the program ended: " << program_->errorOutput();
-      ASSERT_LT(Clock::now(), deadline) << "no frame picture appeared on the compositor's output";
-      std::this_thread::sleep_for(100ms);
-    }
+    ASSERT_TRUE(screen_->waitForPicture(program_->process(), deadline,
+                                        [&] { return screen_->locateInterior(); }))
+        << (program_->process().running() ? "no frame picture appeared on the compositor's output"
+                                          : "the program ended: " + program_->errorOutput());
     // The first pass shows entry 1: from then on the start-up loads are
     // over, and keys are no longer overwritten by the start values. (Image1's
     // picture, entry 0, shows before them, for as long as a loaded machine
@@ -68,13 +71,13 @@ class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Com
     ASSERT_TRUE(screen_->nextEntry(0, deadline).has_value()) << "the animation did not start";
     // Keys go to the active window: the compositor activates the new
     // window, and the window shows it in its title strip.
-    while (!stripShowsActive()) {
-      ASSERT_TRUE(program_->process().running())
-          << "the program ended: " << program_->errorOutput();
-      ASSERT_LT(Clock::now(), deadline) << "the window never became the active one";
-      std::this_thread::sleep_for(50ms);
-      screen_->locateInterior();
-    }
+    ASSERT_TRUE(screen_->waitForPicture(program_->process(), deadline,
+                                        [&] {
+                                          screen_->locateInterior();
+                                          return stripShowsActive();
+                                        }))
+        << (program_->process().running() ? "the window never became the active one"
+                                          : "the program ended: " + program_->errorOutput());
   }
 
   bool stripShowsActive() {
@@ -172,16 +175,17 @@ class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Com
     return last;
   }
 
-  // Lets the program take a press and ask for the move: a few passes' worth
-  // of its own processor time (a pass at the start-up pace counts for about
-  // 0.1 s), however slowly a loaded machine lets it run.
-  void letTheProgramPump() {
-    const pid_t pid = program_->pid();
-    const auto from = processorTimeOf(pid);
-    const Deadline pumped = deadlineIn(startLimit);
-    while (processorTimeOf(pid) - from < 500ms && Clock::now() < pumped) {
-      std::this_thread::sleep_for(20ms);
+  // Waits until the compositor has received `count` move requests in all,
+  // as its protocol log tells; false if they did not come in time.
+  bool waitForMoveRequests(int count) {
+    const Deadline deadline = deadlineIn(changeLimit);
+    while (compositor_->moveRequestsReceived() < count) {
+      if (Clock::now() > deadline || !program_->process().running()) {
+        return false;
+      }
+      std::this_thread::sleep_for(10ms);
     }
+    return true;
   }
 
   std::unique_ptr<CompositorSession> compositor_;
@@ -189,7 +193,12 @@ class WaylandTest : public ProgramTest, public ::testing::WithParamInterface<Com
   std::unique_ptr<ProgramScreen> xWindows_;  // the outer X server's own windows
 };
 
-TEST_P(WaylandTest, RunsAsANativeWaylandClientWithItsOwnTitleBarAndTakesItsKeys) {
+class WaylandTest : public WaylandProgramTest, public ::testing::WithParamInterface<Compositor> {
+ protected:
+  void SetUp() override { startOn(GetParam()); }
+};
+
+TEST_P(WaylandTest, RunsAsANativeWaylandClientWithItsOwnTitleBar) {
   // While the Wayland window shows, the X server that DISPLAY names gets no
   // window of the program's.
   EXPECT_THROW(xWindows_->findWindow(program_->process(), deadlineIn(2s), programTitle,
@@ -245,26 +254,6 @@ TEST_P(WaylandTest, RunsAsANativeWaylandClientWithItsOwnTitleBarAndTakesItsKeys)
     EXPECT_LT(marked[i] - marked[i - 1], 8) << "a gap in the strip at column " << marked[i - 1];
   }
   EXPECT_LT(marked.back(), strip.width() - 4) << "the strip's right end is drawn on";
-
-  // Keys act with no click first: from the start the frames of the large
-  // lift setting follow each other forward; `*` stops them, space switches
-  // the set, ESC ends the program.
-  const std::vector<int> run = screen_->entrySequence(3, deadlineIn(changeLimit));
-  ASSERT_EQ(run.size(), 3U) << "the picture did not move on";
-  for (std::size_t i = 1; i < run.size(); ++i) {
-    EXPECT_EQ(frameSetOf(run[i]), 0) << "entry " << run[i];
-    EXPECT_GE(frameStep(run[i - 1], run[i]), 1) << "from entry " << run[i - 1] << " to " << run[i];
-  }
-  input_->tapKey("asterisk");
-  const int stopped = settledEntry();
-  ASSERT_GE(stopped, 0);
-  input_->tapKey("space");
-  EXPECT_EQ(screen_->nextEntry(stopped, deadlineIn(changeLimit)),
-            stopped + FramePictures::framesPerSet);
-
-  input_->tapKey("Escape");
-  const ExitStatus status = waitForEnd();
-  EXPECT_TRUE(status.isSuccess()) << status.describe();
 }
 
 TEST_P(WaylandTest, AQuickClickOnTheTitleBarLeavesTheWindowAndADragMovesIt) {
@@ -284,21 +273,27 @@ TEST_P(WaylandTest, AQuickClickOnTheTitleBarLeavesTheWindowAndADragMovesIt) {
   const ScreenPoint away{dx < 0 ? outputWidth - 1 : 0, dy < 0 ? outputHeight - 1 : 0};
 
   // Press and release handed over together, as a tap on a touchpad comes:
-  // then a pointer move with no button held must not take the window along.
+  // no move is asked for, and a pointer move with no button held does not
+  // take the window along. A step made after the click shows once the
+  // program has read the click; a move request of its would have gone to
+  // the compositor before that.
   placePointer(grip);
   input_->click();
-  letTheProgramPump();
+  input_->tapKey("period");
+  const int stepped = nextEntry(stopped);
+  EXPECT_EQ(frameStep(stopped, stepped), 1);
+  EXPECT_EQ(compositor_->moveRequestsReceived(), 0) << "a move was asked for after a click";
   input_->movePointerTo({grip.x + dx, grip.y + dy});
-  letTheProgramPump();
   input_->movePointerTo(away);
   const ScreenPoint afterClick = settledOrigin();
   EXPECT_EQ(afterClick.x, before.x) << "the window followed the pointer after a click";
   EXPECT_EQ(afterClick.y, before.y) << "the window followed the pointer after a click";
 
-  // A drag: press, wait until the program has asked for the move, then go.
+  // A drag: press, wait until the compositor has the program's move
+  // request, then go as a hand goes.
   placePointer(grip);
   input_->pressButton();
-  letTheProgramPump();
+  ASSERT_TRUE(waitForMoveRequests(1)) << "the press on the title bar asked for no move";
   for (int step = 1; step <= 10; ++step) {
     std::this_thread::sleep_for(30ms);
     input_->movePointerTo({grip.x + dx * step / 10, grip.y + dy * step / 10});
@@ -308,26 +303,20 @@ TEST_P(WaylandTest, AQuickClickOnTheTitleBarLeavesTheWindowAndADragMovesIt) {
   input_->movePointerTo(away);
 
   // The picture lands, whole and exact, as far off as the pointer went.
-  const Deadline deadline = deadlineIn(changeLimit);
   ScreenPoint after = before;
-  while (Clock::now() < deadline) {
+  screen_->waitForLook(deadlineIn(changeLimit), [&] {
     if (screen_->locateInterior()) {
       after = screen_->interiorOrigin();
-      if (after.x - before.x == dx && after.y - before.y == dy) {
-        break;
-      }
     }
-    std::this_thread::sleep_for(100ms);
-  }
+    return after.x - before.x == dx && after.y - before.y == dy;
+  });
   EXPECT_EQ(after.x - before.x, dx);
   EXPECT_EQ(after.y - before.y, dy);
-  EXPECT_EQ(screen_->shownEntry(), stopped) << "the picture after the move";
+  EXPECT_EQ(screen_->shownEntry(), stepped) << "the picture after the move";
 
   // The pointer and the keys still reach the box where it is now.
   input_->tapKey("period");
-  const auto stepped = screen_->nextEntry(stopped, deadlineIn(changeLimit));
-  ASSERT_TRUE(stepped.has_value()) << "the step after the move did not show";
-  EXPECT_EQ(frameStep(stopped, *stepped), 1);
+  EXPECT_EQ(frameStep(stepped, nextEntry(stepped)), 1) << "the step after the move";
   placePointer(screen_->pointInBox(130, 150));
   input_->doubleClick();
   const ExitStatus status = waitForEnd();
@@ -342,12 +331,29 @@ TEST_P(WaylandTest, TheCompositorGoneEndsTheProgramWithStatusOneAndOneLine) {
   EXPECT_EQ(errors, "quorvane: The Wayland connection broke. Did the Wayland compositor die?\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Compositors, WaylandTest,
-                         ::testing::Values(Compositor::weston, Compositor::sway, Compositor::kwin,
-                                           Compositor::mutter),
+const auto compositors =
+    ::testing::Values(Compositor::weston, Compositor::sway, Compositor::kwin, Compositor::mutter);
+
+INSTANTIATE_TEST_SUITE_P(Compositors, WaylandTest, compositors,
                          [](const ::testing::TestParamInfo<Compositor>& param) {
                            return nameOf(param.param);
                          });
+
+// The table of scenarios on each compositor.
+class WaylandScenarioTest : public WaylandProgramTest,
+                            public ::testing::WithParamInterface<std::tuple<Compositor, Scenario>> {
+ protected:
+  void SetUp() override { startOn(std::get<0>(GetParam())); }
+};
+
+TEST_P(WaylandScenarioTest, Scenario) { run(std::get<1>(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Compositors, WaylandScenarioTest,
+    ::testing::Combine(compositors, ::testing::ValuesIn(scenarios())),
+    [](const ::testing::TestParamInfo<std::tuple<Compositor, Scenario>>& param) {
+      return nameOf(std::get<0>(param.param)) + "_" + scenarioName(std::get<1>(param.param));
+    });
 
 }  // namespace
 }  // namespace quorvane::e2e

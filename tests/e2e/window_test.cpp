@@ -1,5 +1,7 @@
 // The window on a real X server: its title, fixed size and window-manager
-// hints, and the frames it shows from the start.
+// hints, and the frames it shows from the start (the window scenarios of the
+// table every way of starting the program runs, and the order of the very
+// first frames).
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include "harness/drawing_recorder.h"
 #include "harness/program_test.h"
 #include "harness/x_server_session.h"
+#include "tests/e2e/scenario_test.h"
 
 namespace quorvane::e2e {
 namespace {
@@ -43,6 +46,13 @@ TEST_F(WindowTest, HasItsTitleAFixedInteriorAndOnlyAMovableTitledFrame) {
   EXPECT_EQ(screen_->attributes().width, 264);
   EXPECT_EQ(screen_->attributes().height, 312);
 }
+
+using WindowScenarioTest = NativeScenarioTest;
+
+TEST_P(WindowScenarioTest, Scenario) { run(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(, WindowScenarioTest, ::testing::ValuesIn(scenarios(ScenarioKind::window)),
+                         [](const auto& test) { return scenarioName(test); });
 
 // Every image the program sends is recorded from before it starts, so even
 // a frame that the next one replaces within a millisecond is seen; and what
