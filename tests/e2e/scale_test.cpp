@@ -35,6 +35,13 @@ namespace {
 constexpr int boxWidth = 264;
 constexpr int boxHeight = 312;
 constexpr int boxEdge = InteriorCapture::boxEdge;
+// The window around the box on Wayland: its own 3-pixel frame, and its
+// 26-pixel title strip above the box.
+constexpr int frameWidth = 3;
+constexpr int stripHeight = 26;
+constexpr int windowWidth = boxWidth + 2 * frameWidth;
+constexpr int windowHeight = boxHeight + 2 * frameWidth + stripHeight;
+
 
 // The visible box read from a capture at `scale` device pixels per pixel,
 // its top-left device pixel at `origin`: one colour per pixel, and how many
