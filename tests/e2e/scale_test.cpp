@@ -13,14 +13,14 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
-#include <cstdio>
-#include <thread>
-#include <cstdlib>
-#include <cmath>
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness/compositor_pointer.h"
@@ -41,7 +41,6 @@ constexpr int frameWidth = 3;
 constexpr int stripHeight = 26;
 constexpr int windowWidth = boxWidth + 2 * frameWidth;
 constexpr int windowHeight = boxHeight + 2 * frameWidth + stripHeight;
-
 
 // The visible box read from a capture at `scale` device pixels per pixel,
 // its top-left device pixel at `origin`: one colour per pixel, and how many
