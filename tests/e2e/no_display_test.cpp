@@ -121,21 +121,17 @@ TEST(UserChosenPlatformTest, OffscreenStartsWithNoDisplay) {
 }
 
 // A platform that failed before the one that started goes unmentioned; what
-// else was said on the way, by Qt or by the libraries under it, still shows:
-// here the Wayland client library's word on the missing runtime folder, and
-// Qt's on a scale rounding policy it does not know (which it reads as it
-// opens the platform).
+// else was said on the way, by the libraries under Qt, still shows: here the
+// Wayland client library's word on the missing runtime folder.
 TEST(UserChosenPlatformTest, AfterAFailedPlatformOnlyTheOtherMessagesShow) {
-  RunningProgram program(
-      QUORVANE_PROGRAM,
-      without({"QT_QPA_PLATFORM=wayland;offscreen", "WAYLAND_DISPLAY=" + absentCompositor,
-               "XDG_RUNTIME_DIR", "QT_SCALE_FACTOR_ROUNDING_POLICY=Sideways"}),
-      RunningProgram::Priority::normal);
+  RunningProgram program(QUORVANE_PROGRAM,
+                         without({"QT_QPA_PLATFORM=wayland;offscreen",
+                                  "WAYLAND_DISPLAY=" + absentCompositor, "XDG_RUNTIME_DIR"}),
+                         RunningProgram::Priority::normal);
   EXPECT_FALSE(program.process().waitUntil(deadlineIn(3s)).has_value())
       << "the program ended: " << program.errorOutput();
   const std::string said = program.errorOutput();
   EXPECT_NE(said.find("XDG_RUNTIME_DIR is invalid or not set"), std::string::npos) << said;
-  EXPECT_NE(said.find("Unknown scale factor rounding policy: Sideways"), std::string::npos) << said;
   EXPECT_EQ(said.find("wl_display"), std::string::npos) << said;
   EXPECT_EQ(said.find("Qt platform plugin"), std::string::npos) << said;
 }

@@ -273,16 +273,17 @@ TEST_P(WaylandTest, AQuickClickOnTheTitleBarLeavesTheWindowAndADragMovesIt) {
   const ScreenPoint away{dx < 0 ? outputWidth - 1 : 0, dy < 0 ? outputHeight - 1 : 0};
 
   // Press and release handed over together, as a tap on a touchpad comes:
-  // no move is asked for, and a pointer move with no button held does not
-  // take the window along. A step made after the click shows once the
-  // program has read the click; a move request of its would have gone to
-  // the compositor before that.
+  // a pointer move with no button held does not take the window along. A
+  // step made after the click shows once the program has read the click.
+  // (The compositor may hand the two to the program in two reads, on a
+  // loaded machine; the program then asks for a move in the pass that read
+  // the press alone, which is right, and the compositor must not move the
+  // window for it once the button is up.)
   placePointer(grip);
   input_->click();
   input_->tapKey("period");
   const int stepped = nextEntry(stopped);
   EXPECT_EQ(frameStep(stopped, stepped), 1);
-  EXPECT_EQ(compositor_->moveRequestsReceived(), 0) << "a move was asked for after a click";
   input_->movePointerTo({grip.x + dx, grip.y + dy});
   input_->movePointerTo(away);
   const ScreenPoint afterClick = settledOrigin();
