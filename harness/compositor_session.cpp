@@ -364,9 +364,12 @@ int CompositorSession::moveRequestsReceived() const {
   std::istringstream lines(log_.text());
   int requests = 0;
   for (std::string line; std::getline(lines, line);) {
-    // A request received reads "[stamp] xdg_toplevel@N.move(...)"; the
-    // events the compositor sends have " -> " before the object.
-    if (line.find(" -> ") == std::string::npos && line.find("xdg_toplevel@") != std::string::npos &&
+    // A request received reads "[stamp] xdg_toplevel@N.move(...)" (the
+    // Wayland library of Debian 13 writes "xdg_toplevel#N"); the events the
+    // compositor sends have " -> " before the object.
+    const bool toplevel = line.find("xdg_toplevel@") != std::string::npos ||
+                          line.find("xdg_toplevel#") != std::string::npos;
+    if (line.find(" -> ") == std::string::npos && toplevel &&
         line.find(".move(") != std::string::npos) {
       ++requests;
     }
