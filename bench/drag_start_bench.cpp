@@ -66,7 +66,9 @@ std::optional<double> pressToMoveRequest(const std::string& log) {
     if (!pressedAt && line.find(".button(") != std::string::npos &&
         line.find(", 272, 1)") != std::string::npos) {
       pressedAt = stamp;
-    } else if (pressedAt && line.find("xdg_toplevel@") != std::string::npos &&
+    } else if (pressedAt &&
+               (line.find("xdg_toplevel@") != std::string::npos ||
+                line.find("xdg_toplevel#") != std::string::npos) &&  // Debian 13's form
                line.find(".move(") != std::string::npos) {
       return stamp - *pressedAt;
     }
