@@ -7,49 +7,22 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <optional>
 #include <string>
 
-#include "harness/child_process.h"
-#include "harness/program_screen.h"
-#include "harness/x_connection.h"
+#include "harness/first_frame_check.h"
 
 int main(int argc, char** argv) {
-  using namespace quorvane::e2e;
   using namespace std::chrono_literals;
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s ROOT\n", argv[0]);
     return 2;
   }
   const char* display = std::getenv("DISPLAY");
-  if (display == nullptr) {
-    std::fprintf(stderr, "installed_window_check: no DISPLAY; run it under quorvane_run_under_x\n");
-    return 2;
-  }
+  quorvane::e2e::SpawnOptions options;
+  options.environment = {std::string("DISPLAY=") + (display != nullptr ? display : ""),
+                         "QT_QPA_PLATFORM=xcb"};
+  options.ownProcessGroup = true;
   // Generous: the first start in a fresh system tree reads everything cold.
-  constexpr auto limit = 120s;
-  CaptureFile errors;
-  try {
-    XConnection x(display);
-    ProgramScreen screen(x);
-    SpawnOptions options;
-    options.environment = {std::string("DISPLAY=") + display, "QT_QPA_PLATFORM=xcb"};
-    options.stderrFd = errors.fd();
-    options.ownProcessGroup = true;
-    ChildProcess program({"chroot", argv[1], "/usr/bin/quorvane"}, options);
-    screen.findWindow(program, deadlineIn(limit));
-    const std::optional<int> entry = screen.nextEntry(std::nullopt, deadlineIn(limit));
-    program.stop();
-    if (!entry) {
-      std::fprintf(stderr, "the installed viewer's window showed no frame picture exactly\n%s",
-                   errors.text().c_str());
-      return 1;
-    }
-    std::printf("the installed viewer's window shows frame-table entry %d exactly\n", *entry);
-    return 0;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "installed_window_check: %s\n%s", error.what(), errors.text().c_str());
-    return 1;
-  }
+  return quorvane::e2e::checkFirstFrame("installed_window_check", "the installed viewer's window",
+                                        {"chroot", argv[1], "/usr/bin/quorvane"}, options, 120s);
 }
