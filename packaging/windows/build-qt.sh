@@ -41,6 +41,10 @@ version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)
 key=$(printf '%s\n' "$version" "${configure_args[*]}" "$(cat "$here/mingw-toolchain.cmake")" | sha256sum | cut -c1-12)
 prefix=$cache/qt-$version-mingw64-$key
 prefix=${prefix//[:+~]/_}
+# One build at a time: a second caller (CI starts the build early, and the
+# Windows build test asks for it later) waits for the first and then finds it.
+exec {lock}>"$cache/qt-$key.lock"
+flock "$lock"
 if [ -f "$prefix/.complete" ]; then
   echo "Qt for Windows: cached in $prefix" >&2
   echo "$prefix"
