@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "harness/failure_evidence.h"
 #include "harness/program_test.h"
 #include "tests/e2e/scenario_test.h"
 #include "wine_prefix.h"
@@ -75,6 +76,16 @@ class WineTest : public ScenarioTest {
     // overwritten by the start values.
     ASSERT_TRUE(screen_->nextEntry(0, deadlineIn(wineLimit)).has_value())
         << "the animation did not start";
+  }
+
+  // A failed case leaves the screen and what the watch saw in the working
+  // folder, before the program is stopped.
+  void TearDown() override {
+    if (HasFailure() && screen_ && program_) {
+      saveFailureEvidence(currentTestFileStem(),
+                          {screen_.get(), program_->pid(), program_->errorOutput(), nullptr, {}});
+    }
+    ScenarioTest::TearDown();
   }
 
   void expectNothingLeft() override {
