@@ -194,7 +194,7 @@ TEST_P(BrokenStartTest, QtsBoxThenTheProgramsOwnLineInABoxThenStatusOne) {
   EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
   // The line the box showed, on the error output as well, with Windows' line end.
   EXPECT_EQ(errors.text(), std::string(GetParam().line) + "\r\n");
-  WinePrefix::runWineServer("-k");
+  WinePrefix::endServer();
   fs::remove_all(broken);
   if (GetParam().platforms != nullptr) {
     WinePrefix::runWine({"reg", "delete", userEnvironment, "/v", "QT_QPA_PLATFORM", "/f"});
@@ -294,7 +294,7 @@ TEST(VirtualDesktopTest, TheCaptionShowsTheTitleAndNoButton) {
   EXPECT_EQ(strayAtRight, 0) << "something at the caption's right end: a button";
 
   desktop.stop();
-  WinePrefix::runWineServer("-k");
+  WinePrefix::endServer();
 }
 
 }  // namespace
