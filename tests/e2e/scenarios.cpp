@@ -168,9 +168,12 @@ void driveModeStepsByVerticalMovesAndASecondClickRestoresTheStop(ScenarioDriver&
 
   clickAndLetTheProgramTakeIt(test, across);
   // Back in normal mode the run from before the mode is in force: stopped.
+  // The watch lasts as long as the program's processor time takes to make
+  // the span, within the limit settledEntry gives the same span: on a loaded
+  // machine under Wine the span took more than 30 s.
   test.movePointerInBox(130, 250);
   const EntriesWatched seen = entriesDuringProcessorTime(test.screen(), test.programPid(),
-                                                         stillSpan, deadlineIn(changeLimit));
+                                                         stillSpan, deadlineIn(startLimit));
   EXPECT_TRUE(seen.spanReached) << "the program had too little processor time to show a change";
   EXPECT_TRUE(seen.entries.empty() || seen.entries == std::vector<int>{across})
       << "a move after leaving drive mode changed the frame";

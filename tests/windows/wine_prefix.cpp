@@ -46,7 +46,7 @@ void WinePrefix::SetUp() {
 }
 
 void WinePrefix::TearDown() {
-  runWineServer("-k");
+  endServer();
   const std::vector<fs::path> serverFolders = serverFoldersOfThePrefix();
   fs::remove_all(scratch());
   // Wine's server keeps a folder for the prefix (its socket and lock, named
@@ -121,6 +121,11 @@ ExitStatus WinePrefix::runWine(std::vector<std::string> arguments, std::string* 
 
 ExitStatus WinePrefix::runWineServer(const std::string& option) {
   return runToEnd({"/usr/lib/wine/wineserver", option}, nullptr);
+}
+
+void WinePrefix::endServer() {
+  runWineServer("-k");
+  runWineServer("-w");
 }
 
 }  // namespace quorvane::e2e

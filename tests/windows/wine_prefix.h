@@ -38,6 +38,10 @@ class WinePrefix : public ::testing::Environment {
   // wineserver -w waits until every process of the prefix has ended (and the
   // registry is written out); -k ends them.
   static ExitStatus runWineServer(const std::string& option);
+  // Ends every process of the prefix and waits until the server itself has
+  // gone, so that the next Wine command starts a server of its own rather
+  // than meeting the one still shutting down.
+  static void endServer();
 
  private:
   // Wine's server folders for this prefix, wherever Wine put them under /tmp.

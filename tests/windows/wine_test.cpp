@@ -1,6 +1,7 @@
 // The Windows program under Wine, on the test's own X server with icewm: the
-// window, the keys, the mouse and the ends, as on Linux; the caption that
-// Windows draws, in Wine's own desktop window; a broken program folder.
+// table of window, key and mouse scenarios, as on Linux; its title, size and
+// close request; the caption that Windows draws, in Wine's own desktop
+// window; a broken program folder.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,9 @@
 #include <string>
 #include <thread>
 
+#include "harness/failure_evidence.h"
 #include "harness/program_test.h"
+#include "tests/e2e/scenario_test.h"
 #include "wine_prefix.h"
 
 namespace quorvane::e2e {
@@ -45,21 +48,19 @@ class UnpackedZip : public ::testing::Environment {
   static inline std::string program_;
 };
 
-// Starts the program as ProgramTest does, but under Wine, and gives its
-// window the keyboard focus: icewm gives a Wine window none by itself, as
-// it gives Wine's own programs none.
-class WineTest : public ProgramTest {
+// Starts the program under Wine as ProgramTest starts it natively, and gives
+// its window the keyboard focus: icewm gives a Wine window none by itself,
+// as it gives Wine's own programs none. Once the program has ended, nothing
+// of it is left when no process of the prefix is: Wine's services end with
+// the last program, and wineserver -w waits for that.
+class WineTest : public ScenarioTest {
  protected:
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     ASSERT_NE(display, nullptr) << "run under quorvane_run_under_x";
-    startOn(display, UnpackedZip::program());
-  }
-
-  void startOn(const std::string& display, const std::string& program) {
     displayName_ = display;
     session_ = WinePrefix::environment();
-    session_.push_back("QUORVANE_WINE_PROGRAM=" + program);
+    session_.push_back("QUORVANE_WINE_PROGRAM=" + UnpackedZip::program());
     x_ = std::make_unique<XConnection>(displayName_);
     input_ = std::make_unique<XTestInput>(*x_);
     input_->movePointerTo({1023, 767});
@@ -71,19 +72,38 @@ class WineTest : public ProgramTest {
     XSync(x_->get(), False);
     ASSERT_TRUE(screen_->waitForKeyboardFocus(deadlineIn(startLimit)))
         << "the window did not take the keyboard focus";
+    // As natively: from the first pass on, keys and clicks are no longer
+    // overwritten by the start values.
     ASSERT_TRUE(screen_->nextEntry(0, deadlineIn(wineLimit)).has_value())
         << "the animation did not start";
   }
 
-  // The program's end with status 0, and then no process of the prefix left.
-  void expectCleanEnd() {
-    const ExitStatus status = waitForEnd();
-    EXPECT_TRUE(status.isSuccess()) << status.describe();
+  // A failed case leaves the screen and what the watch saw in the working
+  // folder, before the program is stopped.
+  void TearDown() override {
+    if (HasFailure() && screen_ && program_) {
+      saveFailureEvidence(currentTestFileStem(),
+                          {screen_.get(), program_->pid(), program_->errorOutput(), nullptr, {}});
+    }
+    ScenarioTest::TearDown();
+  }
+
+  void expectNothingLeft() override {
     EXPECT_TRUE(WinePrefix::runWineServer("-w").isSuccess()) << "a Wine process was left behind";
   }
 };
 
-TEST_F(WineTest, HasItsTitleAFixedInteriorAndRunsForwardThroughTheLargeLiftSetting) {
+// The window, key and mouse scenarios every way of starting the program runs.
+class WineScenarioTest : public WineTest, public ::testing::WithParamInterface<Scenario> {};
+
+TEST_P(WineScenarioTest, Scenario) { run(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(, WineScenarioTest, ::testing::ValuesIn(scenarios()),
+                         [](const auto& test) { return scenarioName(test); });
+
+// The title, and the fixed size that Windows' frame keeps: Wine hands the
+// program's minimum and maximum size on to the window manager.
+TEST_F(WineTest, HasItsTitleAndAFixedInterior) {
   EXPECT_EQ(screen_->title(), programTitle);
   EXPECT_EQ(screen_->attributes().width, 264);
   EXPECT_EQ(screen_->attributes().height, 312);
@@ -92,74 +112,17 @@ TEST_F(WineTest, HasItsTitleAFixedInteriorAndRunsForwardThroughTheLargeLiftSetti
   EXPECT_TRUE((sizeHints->flags & PMinSize) && (sizeHints->flags & PMaxSize));
   EXPECT_EQ(sizeHints->min_width, sizeHints->max_width);
   EXPECT_EQ(sizeHints->min_height, sizeHints->max_height);
-
-  // Every capture is exactly one of the 36 frames, and each change steps forward.
-  const std::vector<int> entries = screen_->entrySequence(5, deadlineIn(changeLimit));
-  ASSERT_EQ(entries.size(), 5U) << "the visible interior did not show frame after frame exactly";
-  for (std::size_t i = 1; i < entries.size(); ++i) {
-    EXPECT_EQ(frameSetOf(entries[i]), 0) << "entry " << entries[i];
-    const int step = frameStep(entries[i - 1], entries[i]);
-    EXPECT_GE(step, 1) << "from entry " << entries[i - 1] << " to " << entries[i];
-    EXPECT_LE(step, 3) << "from entry " << entries[i - 1] << " to " << entries[i];
-  }
 }
 
-TEST_F(WineTest, KeysStopStepBackSwitchTheLiftSettingAndRunForward) {
-  input_->tapKey("asterisk");
-  const int stopped = settledEntry();
-  ASSERT_GE(stopped, 0);
-
-  input_->tapKey("slash");
-  const int back = nextEntry(stopped);
-  EXPECT_EQ(frameStep(stopped, back), -1);
-  EXPECT_EQ(settledEntry(), back);
-
-  input_->tapKey("space");
-  const int otherSet = (back + FramePictures::framesPerSet) % (2 * FramePictures::framesPerSet);
-  EXPECT_EQ(nextEntry(back), otherSet);
-
-  input_->tapKey("plus");
-  const std::vector<int> run = screen_->entrySequence(4, deadlineIn(changeLimit));
-  ASSERT_EQ(run.size(), 4U) << "the run did not go on";
-  for (std::size_t i = 1; i < run.size(); ++i) {
-    EXPECT_GT(frameStep(run[i - 1], run[i]), 0) << "from " << run[i - 1] << " to " << run[i];
-    EXPECT_EQ(frameSetOf(run[i]), frameSetOf(otherSet));
-  }
-}
-
-TEST_F(WineTest, ClickStartsDriveModeWherePointerMovesStepAndADoubleClickEnds) {
-  input_->tapKey("asterisk");
-  const int stopped = settledEntry();
-  ASSERT_GE(stopped, 0);
-  input_->movePointerTo(screen_->pointInBox(130, 100));
-  ASSERT_EQ(settledEntry(), stopped);
-  input_->click();
-  std::this_thread::sleep_for(1500ms);
-
-  input_->movePointerTo(screen_->pointInBox(130, 150));
-  const int down = nextEntry(stopped);
-  EXPECT_EQ(frameStep(stopped, down), 1);
-  EXPECT_EQ(settledEntry(), down) << "one move steps one frame and stops";
-  input_->movePointerTo(screen_->pointInBox(130, 110));
-  EXPECT_EQ(frameStep(down, nextEntry(down)), -1) << "up";
-
-  std::this_thread::sleep_for(1500ms);
-  input_->doubleClick();
-  expectCleanEnd();
-}
-
-// ESC, and the window manager's close request (Alt+F4 on Windows), each end
-// the program with status 0.
-TEST_F(WineTest, EscapeEndsWithStatusZero) {
-  screen_->entrySequence(2, deadlineIn(changeLimit));
-  input_->tapKey("Escape");
-  expectCleanEnd();
-}
-
+// The window manager's close request (Alt+F4 on Windows) ends the program
+// with status 0, as ESC does.
 TEST_F(WineTest, ACloseRequestEndsWithStatusZero) {
-  screen_->entrySequence(2, deadlineIn(changeLimit));
+  ASSERT_EQ(screen_->entrySequence(2, deadlineIn(changeLimit)).size(), 2U)
+      << "the animation did not run";
   screen_->requestClose();
-  expectCleanEnd();
+  const ExitStatus status = waitForEnd();
+  EXPECT_TRUE(status.isSuccess()) << status.describe();
+  expectNothingLeft();
 }
 
 // A windowed program has no console. Where no window system can start, Qt
@@ -231,7 +194,7 @@ TEST_P(BrokenStartTest, QtsBoxThenTheProgramsOwnLineInABoxThenStatusOne) {
   EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
   // The line the box showed, on the error output as well, with Windows' line end.
   EXPECT_EQ(errors.text(), std::string(GetParam().line) + "\r\n");
-  WinePrefix::runWineServer("-k");
+  WinePrefix::endServer();
   fs::remove_all(broken);
   if (GetParam().platforms != nullptr) {
     WinePrefix::runWine({"reg", "delete", userEnvironment, "/v", "QT_QPA_PLATFORM", "/f"});
@@ -331,7 +294,7 @@ TEST(VirtualDesktopTest, TheCaptionShowsTheTitleAndNoButton) {
   EXPECT_EQ(strayAtRight, 0) << "something at the caption's right end: a button";
 
   desktop.stop();
-  WinePrefix::runWineServer("-k");
+  WinePrefix::endServer();
 }
 
 }  // namespace
